@@ -1,0 +1,21 @@
+#include "engine/player_control.h"
+
+#include "engine/player_state.h"
+
+namespace talvero {
+
+PlayerControl g_player;
+
+void PlayerControl::RequestStop() { g_controlRequest.store(StopRequest); }
+
+void PlayerControl::RequestVolume(int32_t volumeInHundredthsDb) {
+    // The volume first: the decode loop reads g_requestedVolume after it sees VolumeRequest.
+    g_requestedVolume.store(volumeInHundredthsDb);
+    g_controlRequest.store(VolumeRequest);
+}
+
+int32_t PlayerControl::GetSampleRate() { return g_sampleRate.load(); }
+
+int32_t PlayerControl::GetBitRate() { return g_bitRate.load(); }
+
+}  // namespace talvero

@@ -1,0 +1,50 @@
+// Process-wide state shared by the user-interface thread and the player thread, and the
+// user-interface state that the playlist, settings and dialog code share.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "platform/sound_device.h"
+
+namespace talvero {
+
+enum ControlRequest : int32_t { NoRequest = 0, StopRequest = 1, VolumeRequest = 2 };
+
+constexpr int kPathBytes = 1024;
+constexpr int kNameBytes = 256;
+
+// ---- Shared by both threads. Each word is atomic so that the other thread sees writes in the
+// order they were made: g_nowPlayingPath before g_playRequest, g_requestedVolume before
+// g_controlRequest.
+extern std::atomic<int32_t> g_playRequest;
+extern std::atomic<int32_t> g_decoding;
+extern std::atomic<int32_t> g_statusShown;
+extern std::atomic<int32_t> g_controlRequest;
+extern std::atomic<int32_t> g_requestedVolume;
+extern std::atomic<int32_t> g_sampleRate;
+extern std::atomic<int32_t> g_bitRate;
+// Written once before the player thread starts.
+extern platform::WindowHandle g_ownerWindow;
+
+// The path to play. Written by the user-interface thread before it raises g_playRequest; the
+// player thread takes its own copy when it takes the request. Reach it only through these two
+// functions: they hold the one lock of the program, so a copy never sees a half-written path.
+void SetNowPlayingPath(const char* path);
+void CopyNowPlayingPath(char (&copy)[kPathBytes]);
+
+// ---- User-interface state: touched by the user-interface thread only.
+extern int32_t g_listMode;
+extern uint32_t g_currentIndex;
+extern char g_nowPlayingName[kNameBytes];
+extern int32_t g_listChanged;
+extern int32_t g_volume;
+extern int32_t g_loop;
+extern int32_t g_autoPlay;
+extern int32_t g_random;
+extern char g_startDirectory[kNameBytes];
+
+// Puts every variable above back to its initial value (tests start from a fresh process state).
+void ResetPlayerState();
+
+}  // namespace talvero

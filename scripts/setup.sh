@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs, with apt-get, the Debian packages the named parts of the project need and that are
+# missing. Parts: native (build and unit tests), fixtures (making test MP3 files), windows (the
+# cross builds), wine (running the Windows program), fuzz, bench. No part means all of them.
+set -euo pipefail
+
+declare -A PACKAGES=(
+    [native]="build-essential cmake pkg-config libgtest-dev libmad0-dev"
+    [fixtures]="lame sox"
+    [windows]="g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix dpkg-dev debian-archive-keyring"
+    [wine]="wine64 xvfb pulseaudio pulseaudio-utils x11-utils xdotool imagemagick"
+    [fuzz]="clang libclang-rt-14-dev"
+    [bench]="hyperfine madplay mpg123 ffmpeg time lame"
+)
+
+parts=("$@")
+if [ ${#parts[@]} -eq 0 ]; then parts=(native fixtures windows wine fuzz); fi
+
+missing=()
+for part in "${parts[@]}"; do
+    for package in ${PACKAGES[$part]}; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed"; then
+            missing+=("$package")
+        fi
+    done
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    SUDO=""
+    if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+    $SUDO apt-get update -q
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,18 @@
+// Puts the process back into the state it starts in: shared variables, queues, ring-buffer
+// state and the simulated device.
+#pragma once
+
+#include <gtest/gtest.h>
+
+namespace talvero::testing {
+
+void ResetEverything();
+
+// A fixture whose every test starts from a fresh process state.
+class FreshState : public ::testing::Test {
+protected:
+    void SetUp() override { ResetEverything(); }
+    void TearDown() override { ResetEverything(); }
+};
+
+}  // namespace talvero::testing
