@@ -1,0 +1,33 @@
+// The four File-menu commands that ask the user for a file, and the folder scan.
+#pragma once
+
+#include <cstdint>
+
+namespace talvero {
+
+struct ChooserRequest {
+    char filter[1024];
+    int32_t filterIndex;
+    int32_t capacity;
+};
+
+// Runs the system's open-file dialog and keeps its result.
+class FileChooser {
+public:
+    // The chosen path, or nullptr when the user cancelled or the dialog failed.
+    const char* ChooseFile(void* ownerWindow, const ChooserRequest& request);
+    const char* SplitName();
+    const char* GetDirectoryPart();
+
+    char path[1024];
+    char namePart[1024];
+    char directoryPart[1024];
+};
+
+// Each returns 1 when a file was chosen and acted upon, 0 when the dialog was cancelled.
+int OpenFileCommand(void* ownerWindow);
+int OpenListCommand(void* ownerWindow);
+int AddFileCommand(void* ownerWindow);
+int AddPathCommand(void* ownerWindow);
+
+}  // namespace talvero
