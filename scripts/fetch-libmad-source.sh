@@ -23,7 +23,8 @@ if [ -f "$source_dir/.talvero-unpacked" ]; then
 fi
 
 # The archive's address is whatever this machine's apt already uses for Debian: the URIs line of
-# the stanza that carries a main suite (not the security one).
+# the stanza signed with Debian's archive keyring (or served from a .../debian path) that is not
+# the security archive. Other vendors' stanzas in the same folder are passed over.
 find_debian_uri() {
     local file
     for file in /etc/apt/sources.list.d/*.sources; do
@@ -31,19 +32,29 @@ find_debian_uri() {
         awk '
             BEGIN { RS = ""; FS = "\n" }
             {
-                uri = ""; suites = ""
+                uri = ""; suites = ""; signed = ""
                 for (i = 1; i <= NF; i++) {
-                    if ($i ~ /^URIs:/) { sub(/^URIs:[ \t]*/, "", $i); split($i, u, /[ \t]+/); uri = u[1] }
+                    if ($i ~ /^URIs:/) {
+                        sub(/^URIs:[ \t]*/, "", $i)
+                        split($i, u, /[ \t]+/)
+                        uri = u[1]
+                    }
                     if ($i ~ /^Suites:/) { suites = $i }
+                    if ($i ~ /^Signed-By:/) { signed = $i }
                 }
-                if (uri != "" && suites !~ /-security/ && uri !~ /security/) { print uri; exit }
+                debian = signed ~ /debian-archive/ || uri ~ /\/debian\/?$/
+                if (uri != "" && debian && suites !~ /-security/ && uri !~ /security/) {
+                    print uri
+                    exit
+                }
             }' "$file"
     done | head -n 1
 }
 uri="$(find_debian_uri)"
 if [ -z "$uri" ] && [ -f /etc/apt/sources.list ]; then
     # The older one-line format: "deb URI suite components".
-    uri="$(awk '$1 == "deb" && $2 !~ /security/ { print ($2 ~ /^\[/ ? $3 : $2); exit }' /etc/apt/sources.list)"
+    uri="$(awk '$1 == "deb" && $2 !~ /security/ { print ($2 ~ /^\[/ ? $3 : $2); exit }' \
+        /etc/apt/sources.list)"
 fi
 if [ -z "$uri" ]; then
     echo "fetch-libmad-source: no Debian archive found in the apt configuration" >&2
