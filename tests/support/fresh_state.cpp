@@ -4,6 +4,7 @@
 #include "engine/ring_buffer.h"
 #include "engine/sample_queues.h"
 #include "platform/sim/sim_sound.h"
+#include "playlist/playlist.h"
 
 namespace talvero::testing {
 
@@ -12,6 +13,7 @@ void ResetEverything() {
     ResetSampleQueues();
     ResetRingBuffer();
     sim::ResetSoundDevice();
+    ClearPlaylist();
 }
 
 }  // namespace talvero::testing

@@ -1,5 +1,5 @@
 // Puts the process back into the state it starts in: shared variables, queues, ring-buffer
-// state and the simulated device.
+// state, the simulated device and the playlist.
 #pragma once
 
 #include <gtest/gtest.h>
