@@ -68,6 +68,7 @@ TEST_F(SafeSave, AWriteThatFailsLeavesTheOldFileAndRemovesTheNewOne) {
 
         saver.save(target.c_str());
 
+        ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
         EXPECT_EQ(ReadBytes(target), oldBytes_);
         EXPECT_FALSE(fs::exists(fs::symlink_status(target + ".new")));
     }
