@@ -39,9 +39,8 @@ unsigned char FoldCase(char c) {
 
 // The list box's sort order: byte order with ASCII letters folded to lower case.
 bool SortsBefore(const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(
-        a.begin(), a.end(), b.begin(), b.end(),
-        [](char x, char y) { return FoldCase(x) < FoldCase(y); });
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](char x, char y) { return FoldCase(x) < FoldCase(y); });
 }
 
 bool IsValidIndex(const Dialog& d, uintptr_t index) { return index < d.listBox.size(); }
@@ -49,11 +48,10 @@ bool IsValidIndex(const Dialog& d, uintptr_t index) { return index < d.listBox.s
 intptr_t AddString(Dialog& d, const char* text) {
     std::string item(text);
     // After any items that compare equal, so equal names keep the order they were added in.
-    auto place = std::upper_bound(
-        d.listBox.begin(), d.listBox.end(), item,
-        [](const std::string& value, const ListBoxItem& existing) {
-            return SortsBefore(value, existing.text);
-        });
+    auto place = std::upper_bound(d.listBox.begin(), d.listBox.end(), item,
+                                  [](const std::string& value, const ListBoxItem& existing) {
+                                      return SortsBefore(value, existing.text);
+                                  });
     auto inserted = d.listBox.insert(place, ListBoxItem{item, false});
     return inserted - d.listBox.begin();
 }
