@@ -1,0 +1,265 @@
+# The end-to-end harness, sourced by tests/e2e/run-scenario.sh: a display, a sound server with a
+# null sink, a recorder on the sink's monitor and a Wine prefix of the test's own, the program
+# under test and the helpers that drive and check it. Everything it starts is stopped again by
+# process id (the Wine processes by the prefix's own server), also when a check fails.
+#
+# Needs: E2E_SOURCE_DIR, E2E_WINDOWS_BUILD (the x86_64 build folder), E2E_NATIVE_BUILD.
+
+readonly WINE=/usr/lib/wine/wine64
+readonly WINESERVER=/usr/lib/wine/wineserver
+readonly PROGRAM="$E2E_WINDOWS_BUILD/bin/TALVERO Media Player.exe"
+readonly DRIVER="$E2E_WINDOWS_BUILD/tests/talvero_ui_driver.exe"
+readonly PROBE="$E2E_WINDOWS_BUILD/tests/talvero_main_dialog_probe.exe"
+readonly CHECK="$E2E_NATIVE_BUILD/tests/e2e/talvero_e2e_check"
+readonly STAMP="$E2E_NATIVE_BUILD/tests/e2e/talvero_e2e_stamp"
+
+# Bounds of the waits, in seconds.
+readonly SERVER_START_LIMIT=10
+readonly PREFIX_START_LIMIT=120
+readonly DRIVER_LIMIT=60
+readonly PROGRAM_END_LIMIT=20
+
+# Menu commands and controls of the main dialog.
+readonly CMD_PLAY=40002 CMD_OPENFILE=40003 CMD_OPENLIST=40004 CMD_QUIT=40005
+readonly CMD_ADDFILE=40007 CMD_ADDPATH=40008 CMD_STOP=40009
+readonly CMD_REMOVEFILE=40011 CMD_REMOVELIST=40012
+readonly IDC_RANDOM=1004 IDC_AUTOPLAY=1007 IDC_LOOP=1009
+readonly IDC_VOLUMEUP=1014 IDC_VOLUMEDOWN=1015
+readonly IDLE_STATUS="TALVERO Media Player v1.00"
+
+scratch=""
+xvfb_pid=""
+pulse_pid=""
+recorder_pid=""
+stamp_pid=""
+driver_pid=""
+program_pid=""
+prefix_started=0
+
+e2e_log() { echo "[$(date +%T.%3N)] $*"; }
+
+fail() {
+    echo "FAILED: $*" >&2
+    exit 1
+}
+
+e2e_cleanup() {
+    local status=$?
+    set +e
+    if [ -n "$recorder_pid" ]; then kill "$recorder_pid" 2>/dev/null; wait "$recorder_pid" 2>/dev/null; fi
+    if [ -n "$stamp_pid" ]; then kill "$stamp_pid" 2>/dev/null; wait "$stamp_pid" 2>/dev/null; fi
+    if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null; fi
+    if [ -n "$driver_pid" ]; then kill "$driver_pid" 2>/dev/null; fi
+    # Every Wine process of this prefix (its server, the services it started for the program and
+    # the helpers) was started by this test; the prefix's own server ends exactly those.
+    if [ "$prefix_started" = 1 ]; then timeout 20 "$WINESERVER" -k 2>/dev/null; fi
+    if [ -n "$pulse_pid" ]; then kill "$pulse_pid" 2>/dev/null; wait "$pulse_pid" 2>/dev/null; fi
+    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
+    if [ -n "$scratch" ]; then
+        if [ "$status" -ne 0 ] && [ -n "${E2E_KEEP_FAILED:-}" ]; then
+            echo "kept for inspection: $scratch" >&2
+        else
+            rm -rf "$scratch"
+        fi
+    fi
+    exit "$status"
+}
+
+# Waits up to $1 seconds for the command after it to succeed.
+wait_until() {
+    local limit_in_s=$1
+    shift
+    local deadline=$((SECONDS + limit_in_s))
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+}
+
+# The display, the sound server with a null sink at $1 Hz, and a fresh Wine prefix.
+e2e_start() {
+    local sink_rate=$1
+    for file in "$PROGRAM" "$DRIVER" "$PROBE" "$CHECK" "$STAMP"; do
+        [ -f "$file" ] || fail "$file is missing (build the native and the x86_64 Windows builds)"
+    done
+    scratch="$(mktemp -d /tmp/talvero-e2e.XXXXXX)"
+    trap e2e_cleanup EXIT
+    trap 'exit 143' TERM INT
+
+    # Xvfb picks a free display itself and names it on the descriptor.
+    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    wait_until "$SERVER_START_LIMIT" test -s "$scratch/display" || fail "Xvfb did not start"
+    export DISPLAY=":$(head -n1 "$scratch/display")"
+
+    # A sound server of this test alone: its runtime folder, socket and state live in the scratch
+    # folder. The null sink's play cursor moves in real time, and its float format keeps the
+    # samples exactly as Wine's mixer hands them over.
+    mkdir -p "$scratch/pulse-home" "$scratch/pulse-runtime"
+    chmod 700 "$scratch/pulse-runtime"
+    export PULSE_RUNTIME_PATH="$scratch/pulse-runtime" XDG_RUNTIME_DIR="$scratch/pulse-runtime"
+    export PULSE_SERVER="unix:$scratch/pulse.sock"
+    E2E_SINK_RATE=$sink_rate
+    HOME="$scratch/pulse-home" pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
+        --disable-shm=yes \
+        --load="module-null-sink sink_name=cap format=float32le rate=$sink_rate channels=2" \
+        --load="module-native-protocol-unix auth-anonymous=1 socket=$scratch/pulse.sock" \
+        >"$scratch/pulse.log" 2>&1 &
+    pulse_pid=$!
+    wait_until "$SERVER_START_LIMIT" pactl info >/dev/null 2>&1 || fail "PulseAudio did not start"
+
+    export WINEPREFIX="$scratch/prefix" WINEDEBUG=-all
+    export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installer prompts
+    prefix_started=1
+    e2e_log "creating a fresh Wine prefix"
+    timeout "$PREFIX_START_LIMIT" "$WINE" wineboot --init >"$scratch/wineboot.log" 2>&1 ||
+        fail "wineboot failed"
+    timeout "$PREFIX_START_LIMIT" "$WINESERVER" -w || fail "the new prefix did not settle"
+    e2e_log "prefix ready"
+    e2e_start_driver
+}
+
+# A folder of the test, made empty; prints its path.
+e2e_folder() {
+    mkdir -p "$scratch/$1"
+    echo "$scratch/$1"
+}
+
+# The Windows form of a Linux path (Wine's drive Z: is the root).
+winpath() { echo "Z:${1//\//\\}"; }
+
+# Starts the recorder on the sink's monitor: $1.f32 gets the samples, $1.times when they came.
+e2e_record_start() {
+    local base=$1
+    rm -f "$scratch/recording.pipe"
+    mkfifo "$scratch/recording.pipe"
+    "$STAMP" "$base.f32" "$base.times" <"$scratch/recording.pipe" &
+    stamp_pid=$!
+    parec -d cap.monitor --format=float32le --channels=2 --rate="$E2E_SINK_RATE" --raw \
+        --latency-msec=10 >"$scratch/recording.pipe" 2>"$scratch/parec.log" &
+    recorder_pid=$!
+    wait_until "$SERVER_START_LIMIT" test -s "$base.times" || fail "the recorder did not start"
+}
+
+# Stops the recorder; the stamp tool ends by itself at the end of its input.
+e2e_record_stop() {
+    kill "$recorder_pid" 2>/dev/null || true
+    wait "$recorder_pid" 2>/dev/null || true
+    recorder_pid=""
+    wait "$stamp_pid" 2>/dev/null || true
+    stamp_pid=""
+}
+
+# Starts the program in folder $1 and waits for its main dialog.
+e2e_start_program() {
+    (cd "$1" && exec "$WINE" "$PROGRAM") >"$scratch/program.log" 2>&1 &
+    program_pid=$!
+    drive wait >/dev/null || fail "the main dialog did not appear"
+}
+
+# Starts the driver (tests/e2e/win32/ui_driver.cpp) that stays for the whole test and takes
+# its actions through a pipe.
+e2e_start_driver() {
+    mkfifo "$scratch/driver.in" "$scratch/driver.out"
+    "$WINE" "$DRIVER" <"$scratch/driver.in" >"$scratch/driver.out" 2>"$scratch/driver.log" &
+    driver_pid=$!
+    exec {driver_in}>"$scratch/driver.in" {driver_out}<"$scratch/driver.out"
+}
+
+# Runs one action of the driver; prints its output. Fails the test when the driver does not
+# answer in time, since its answers would no longer match the questions.
+drive() {
+    local IFS=$'\t'
+    printf '%s\n' "$*" >&"$driver_in"
+    local line output=""
+    while IFS= read -r -t "$DRIVER_LIMIT" -u "$driver_out" line; do
+        case "$line" in
+            ok) printf '%s' "$output"; return 0 ;;
+            fail) printf 'driver: %s failed: %s' "$*" "$output" >&2; return 1 ;;
+            *) output+="$line"$'\n' ;;
+        esac
+    done
+    echo "driver: no answer to '$*' within $DRIVER_LIMIT s" >&2
+    kill -TERM $$
+    return 1
+}
+
+# The time ("at <microseconds>") that a command or click action printed.
+action_time() { sed -n 's/^at //p' <<<"$1"; }
+
+# Quits through the menu and waits for the program to end with status 0.
+e2e_quit_program() {
+    drive command "$CMD_QUIT" >/dev/null || fail "could not send Quit"
+    wait_until "$PROGRAM_END_LIMIT" program_ended || fail "the program did not end after Quit"
+    local status=0
+    wait "$program_pid" || status=$?
+    program_pid=""
+    [ "$status" -eq 0 ] || fail "the program ended with status $status"
+}
+
+program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
+
+# Waits up to $1 seconds until the status line equals $2.
+e2e_wait_status() {
+    local limit_in_s=$1 wanted=$2
+    wait_until "$limit_in_s" status_is "$wanted" || fail "status line is '$(drive status)', not '$wanted'"
+}
+status_is() { [ "$(drive status)" = "$1" ]; }
+
+# The status line while a file plays: its name with the last four characters blanked, its
+# rate and bit rate.
+playing_status() {
+    local name=$1 rate=$2 bitrate=$3
+    echo "${name:0:${#name}-4}    ${rate}HZ--${bitrate}bps"
+}
+
+# Compares two values and fails with a message naming them.
+expect_equal() {
+    [ "$1" = "$2" ] || fail "$3: got '$1', expected '$2'"
+}
+
+# Makes a short MP3 file from a synthesised signal: make_mp3 OUT RATE CHANNELS SECONDS SIGNAL...
+# (the SIGNAL words are sox's synth effect, for example "sine 300-900").
+make_mp3() {
+    local out=$1 rate=$2 channels=$3 seconds=$4
+    shift 4
+    sox -q -n -r "$rate" -c "$channels" -b 16 "$scratch/signal.wav" synth "$seconds" "$@" gain -4 fade 0.01 ||
+        fail "sox could not make the signal of $out"
+    local mode=j
+    [ "$channels" = 1 ] && mode=m
+    lame --quiet --noreplaygain -b 128 -m "$mode" "$scratch/signal.wav" "$out" || fail "lame could not make $out"
+    rm -f "$scratch/signal.wav"
+}
+
+# "<rate> <bit rate> <frames>" of an MP3 file, from the reference decoder.
+mp3_info() { "$CHECK" info "$1"; }
+
+# The plays heard so far in recording $1 (rate $2) of the files after them, one a line; fails
+# the test when the recording holds a sound that is not an exact play of one of them.
+heard_plays() {
+    local base=$1 rate=$2
+    shift 2
+    "$CHECK" plays "$base" "$rate" "$@" || fail "the recording $base is not what the files sound like"
+}
+
+# Waits up to $1 seconds until recording $2 holds at least $3 whole plays of the files after it.
+wait_for_plays() {
+    local limit_in_s=$1 base=$2 count=$3
+    shift 3
+    local deadline=$((SECONDS + limit_in_s))
+    for (( ; ; )); do
+        heard_plays "$base" "$E2E_SINK_RATE" "$@" >"$scratch/plays.txt"
+        [ "$(grep -vc '^partial' "$scratch/plays.txt")" -lt "$count" ] || return 0
+        [ "$SECONDS" -lt "$deadline" ] || fail "fewer than $count plays were heard within $limit_in_s s"
+        sleep 0.3
+    done
+}
+
+# Sets $plays to the names of the whole plays in recording $1 (at the sink's rate) of the files
+# after it, separated by spaces.
+read_whole_plays() {
+    local base=$1
+    shift
+    heard_plays "$base" "$E2E_SINK_RATE" "$@" >"$scratch/plays.txt"
+    plays=$(awk '$1 != "partial" { printf "%s ", $1 }' "$scratch/plays.txt" | sed 's/ $//')
+}

@@ -1,0 +1,44 @@
+# Add Path through the open-file dialog on a folder of three MP3 files (44.1 kHz stereo, 48 kHz
+# stereo, 22.05 kHz mono) and a .wav file; then Play on one of them. The sink runs at that
+# file's rate, so Wine mixes it without resampling and the recording must hold it exactly.
+run_scenario() {
+    e2e_start 44100
+    local run music
+    run=$(e2e_folder run)
+    music=$(e2e_folder music)
+    cp "$E2E_SOURCE_DIR"/tests/fixtures/{cbr44_stereo,vbr48_stereo,mono22}.mp3 "$music/"
+    sox -q -n -r 8000 -c 1 "$music/notes.wav" synth 0.1 sine 440
+    e2e_start_program "$run"
+
+    # The user goes into the folder, then picks any file in it.
+    drive choose "$CMD_ADDPATH" "$(winpath "$music")" notes.wav >/dev/null || fail "Add Path failed"
+    wait_until 5 items_are $'cbr44_stereo.mp3\nmono22.mp3\nvbr48_stereo.mp3' ||
+        fail "the list box shows '$(drive items)' after Add Path"
+
+    local played=cbr44_stereo.mp3 rate bitrate frames
+    read -r rate bitrate frames < <(mp3_info "$music/$played")
+    e2e_record_start "$scratch/play"
+    drive select "$played" >/dev/null || fail "could not select $played"
+    drive command "$CMD_PLAY" >/dev/null
+    # Until its first frame has been decoded, the player still reports the values it had at
+    # start-up (44100 Hz, 0 bit/s); a tick that falls into that moment shows those for the
+    # whole file. That race is the program's design, so either line is right.
+    wait_until 5 status_is_one_of "$(playing_status "$played" "$rate" "$bitrate")" \
+        "$(playing_status "$played" 44100 0)" ||
+        fail "the status line is '$(drive status)' while $played plays"
+    e2e_wait_status 10 "$IDLE_STATUS"
+    sleep 0.3  # the last samples still on their way through the sound server
+    e2e_record_stop
+
+    local plays
+    read_whole_plays "$scratch/play" "$music/$played"
+    expect_equal "$plays" "$played" "what the recording holds"
+    e2e_quit_program
+}
+
+items_are() { [ "$(drive items)" = "$1" ]; }
+status_is_one_of() {
+    local status
+    status=$(drive status)
+    [ "$status" = "$1" ] || [ "$status" = "$2" ]
+}
