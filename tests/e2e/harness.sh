@@ -18,6 +18,7 @@ readonly SERVER_START_LIMIT=10
 readonly PREFIX_START_LIMIT=120
 readonly DRIVER_LIMIT=60
 readonly PROGRAM_END_LIMIT=20
+readonly DIALOG_SETTLE_TIME=2
 
 # Menu commands and controls of the main dialog.
 readonly CMD_PLAY=40002 CMD_OPENFILE=40003 CMD_OPENLIST=40004 CMD_QUIT=40005
@@ -102,13 +103,14 @@ e2e_start() {
     E2E_SINK_RATE=$sink_rate
     HOME="$scratch/pulse-home" pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
         --disable-shm=yes \
-        --load="module-null-sink sink_name=cap format=float32le rate=$sink_rate channels=2" \
+        --load="module-null-sink sink_name=cap format=float32le rate=$sink_rate channels=2 norewinds=1" \
         --load="module-native-protocol-unix auth-anonymous=1 socket=$scratch/pulse.sock" \
         >"$scratch/pulse.log" 2>&1 &
     pulse_pid=$!
     wait_until "$SERVER_START_LIMIT" pactl info >/dev/null 2>&1 || fail "PulseAudio did not start"
 
     export WINEPREFIX="$scratch/prefix" WINEDEBUG=-all
+    [ -n "${E2E_PULSE_LATENCY_MS:-}" ] && export PULSE_LATENCY_MSEC=$E2E_PULSE_LATENCY_MS
     export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installer prompts
     prefix_started=1
     e2e_log "creating a fresh Wine prefix"
@@ -128,15 +130,16 @@ e2e_folder() {
 # The Windows form of a Linux path (Wine's drive Z: is the root).
 winpath() { echo "Z:${1//\//\\}"; }
 
-# Starts the recorder on the sink's monitor: $1.f32 gets the samples, $1.times when they came.
+# Starts the recorder on the sink's monitor: $1.f32 gets the samples, $1.times when they came,
+# $1.sounds how many sounds have begun (see tests/e2e/tools/stamp.cpp).
 e2e_record_start() {
     local base=$1
     rm -f "$scratch/recording.pipe"
     mkfifo "$scratch/recording.pipe"
-    "$STAMP" "$base.f32" "$base.times" <"$scratch/recording.pipe" &
+    "$STAMP" "$base" "$E2E_SINK_RATE" <"$scratch/recording.pipe" &
     stamp_pid=$!
     parec -d cap.monitor --format=float32le --channels=2 --rate="$E2E_SINK_RATE" --raw \
-        --latency-msec=10 >"$scratch/recording.pipe" 2>"$scratch/parec.log" &
+        --latency-msec="${E2E_RECORD_LATENCY_MS:-10}" >"$scratch/recording.pipe" 2>"$scratch/parec.log" &
     recorder_pid=$!
     wait_until "$SERVER_START_LIMIT" test -s "$base.times" || fail "the recorder did not start"
 }
@@ -186,6 +189,13 @@ drive() {
 
 # The time ("at <microseconds>") that a command or click action printed.
 action_time() { sed -n 's/^at //p' <<<"$1"; }
+
+# The open-file dialog leaves work behind in the program's process for a moment after it has
+# closed (Wine's shell view and its helper threads). Sound that plays while that work runs can
+# lose samples in Wine's sound driver, which moves on by one period at each of its timer ticks
+# whether or not the sound server took the period's samples; so a scenario that records sound
+# lets that work end first.
+settle_after_dialog() { sleep "$DIALOG_SETTLE_TIME"; }
 
 # Quits through the menu and waits for the program to end with status 0.
 e2e_quit_program() {
@@ -242,18 +252,15 @@ heard_plays() {
     "$CHECK" plays "$base" "$rate" "$@" || fail "the recording $base is not what the files sound like"
 }
 
-# Waits up to $1 seconds until recording $2 holds at least $3 whole plays of the files after it.
-wait_for_plays() {
+# Waits up to $1 seconds until at least $3 sounds have begun in the recording $2. It reads only
+# the recorder's count: work on the side while the sound plays could make Wine's sound driver
+# lose samples (see settle_after_dialog).
+wait_for_sounds() {
     local limit_in_s=$1 base=$2 count=$3
-    shift 3
-    local deadline=$((SECONDS + limit_in_s))
-    for (( ; ; )); do
-        heard_plays "$base" "$E2E_SINK_RATE" "$@" >"$scratch/plays.txt"
-        [ "$(grep -vc '^partial' "$scratch/plays.txt")" -lt "$count" ] || return 0
-        [ "$SECONDS" -lt "$deadline" ] || fail "fewer than $count plays were heard within $limit_in_s s"
-        sleep 0.3
-    done
+    wait_until "$limit_in_s" sounds_at_least "$base" "$count" ||
+        fail "fewer than $count sounds were heard within $limit_in_s s"
 }
+sounds_at_least() { [ "$(cat "$1.sounds" 2>/dev/null || echo 0)" -ge "$2" ]; }
 
 # Sets $plays to the names of the whole plays in recording $1 (at the sink's rate) of the files
 # after it, separated by spaces.

@@ -15,6 +15,7 @@ run_scenario() {
     wait_until 5 items_are $'cbr44_stereo.mp3\nmono22.mp3\nvbr48_stereo.mp3' ||
         fail "the list box shows '$(drive items)' after Add Path"
 
+    settle_after_dialog
     local played=cbr44_stereo.mp3 rate bitrate frames
     read -r rate bitrate frames < <(mp3_info "$music/$played")
     e2e_record_start "$scratch/play"

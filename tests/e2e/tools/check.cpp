@@ -17,6 +17,17 @@
 //       the command, it drops by DROP_DB (within TOLERANCE_DB) for the rest of the file
 //
 // RECORDING is the base name of the files that talvero_e2e_stamp wrote; RATE the sink's rate.
+//
+// Dropouts. Between the program's DirectSound buffer and the null sink, Wine's sound driver
+// and the sound server lose time on a busy machine in two ways, and this check tells them
+// apart from anything the program could do: the sink may insert a short run of silence (the
+// server's stream ran dry, and the samples follow after it), or Wine's driver may drop a few
+// frames (it moves on by one period at each of its timer ticks whether or not the server took
+// them). The program writes its ring buffer in whole chunks of 1/60 s, so a fault of its own
+// shows as a chunk or more of stale sound or silence. A play therefore passes with silences
+// shorter than one chunk and skips of at most one driver period (10 ms), at most
+// kMostDropoutsPerPlay of them, each counted in the output; every other sample must be the
+// file's, in order.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +45,8 @@ using talvero::e2e::Recording;
 // The volume buttons may be read by the player between two presses, so the sound may rest a
 // few milliseconds at the steps in between before it reaches the last one.
 constexpr double kVolumeSettleInS = 0.05;
+constexpr int kMostDropoutsPerPlay = 8;
+constexpr size_t kConfirmFrames = 16;  // frames that must match again after a dropout
 
 struct Expected {
     std::string name;
@@ -85,15 +98,89 @@ size_t FindSound(const Recording& recording, size_t from) {
     return from;
 }
 
-// How many frames from `start` on match the file from its first frame (up to its end or the
-// recording's).
-size_t MatchingFrames(const Recording& recording, size_t start, const Expected& expected) {
-    size_t matched = 0;
-    while (matched < expected.frameCount && start + matched < recording.FrameCount() &&
-           FrameMatches(recording, start + matched, expected, matched)) {
-        ++matched;
+// How a recorded frame compares with the file's: exactly, or scaled by a gain (the volume).
+struct Match {
+    double gain = 1.0;
+    bool operator()(const Recording& recording, size_t frame, const Expected& expected, size_t at) const {
+        if (gain == 1.0) return FrameMatches(recording, frame, expected, at);
+        for (size_t channel = 0; channel < 2; ++channel) {
+            double heard = AsInt16Scale(recording.samples[2 * frame + channel]);
+            if (std::fabs(heard - gain * expected.sound.samples[2 * at + channel]) >= 1.0) return false;
+        }
+        return true;
     }
-    return matched;
+};
+
+// A play followed through the recording: where it began, how far into the file it got, where
+// in the recording that was, and the dropouts on the way.
+struct Play {
+    size_t start = 0;           // recording frame of the file's frame 0
+    size_t fileFrames = 0;      // frames of the file heard, counting skipped ones
+    size_t end = 0;             // recording frame after the last one that matched
+    int silences = 0;
+    size_t silentFrames = 0;
+    int skips = 0;
+    size_t skippedFrames = 0;
+    int Dropouts() const { return silences + skips; }
+};
+
+bool MatchesFor(const Recording& recording, size_t frame, const Expected& expected, size_t at, size_t count,
+                const Match& match) {
+    for (size_t i = 0; i < count; ++i) {
+        if (at + i >= expected.frameCount) return true;
+        if (frame + i >= recording.FrameCount()) return true;
+        if (!match(recording, frame + i, expected, at + i)) return false;
+    }
+    return true;
+}
+
+// Follows the file, its frame `at` heard at recording frame `frame`, for as long as the
+// recording holds it, over dropouts (see the top of this file).
+Play FollowPlay(const Recording& recording, size_t frame, size_t at, const Expected& expected,
+                const Match& match = {}) {
+    const size_t chunkFrames = recording.rateInHz / 60;
+    const size_t periodFrames = recording.rateInHz / 100;
+    Play play;
+    play.start = frame - at;
+    while (at < expected.frameCount && frame < recording.FrameCount()) {
+        if (match(recording, frame, expected, at)) {
+            ++frame;
+            ++at;
+            continue;
+        }
+        if (play.Dropouts() >= kMostDropoutsPerPlay) break;
+        size_t silent = 0;
+        while (frame + silent < recording.FrameCount() && FrameIsSilent(recording, frame + silent)) ++silent;
+        if (silent >= chunkFrames) break;
+        bool resumed = false;
+        for (size_t skipped = 0; skipped <= periodFrames && !resumed; ++skipped) {
+            if (silent == 0 && skipped == 0) continue;
+            if (frame + silent + kConfirmFrames > recording.FrameCount()) break;
+            if (!MatchesFor(recording, frame + silent, expected, at + skipped, kConfirmFrames, match)) continue;
+            if (silent > 0) {
+                ++play.silences;
+                play.silentFrames += silent;
+            }
+            if (skipped > 0) {
+                ++play.skips;
+                play.skippedFrames += skipped;
+            }
+            frame += silent;
+            at += skipped;
+            resumed = true;
+        }
+        if (!resumed) break;
+    }
+    play.fileFrames = at;
+    play.end = frame;
+    return play;
+}
+
+std::string DescribeDropouts(const Play& play) {
+    if (play.Dropouts() == 0) return "exact";
+    return "dropouts: " + std::to_string(play.silences) + " silences (" + std::to_string(play.silentFrames) +
+           " frames), " + std::to_string(play.skips) + " skips (" + std::to_string(play.skippedFrames) +
+           " frames)";
 }
 
 std::string Describe(const Recording& recording, size_t frame) {
@@ -126,44 +213,42 @@ bool CheckPlays(const Recording& recording, const std::vector<Expected>& files) 
         size_t soundStart = FindSound(recording, position);
         if (soundStart == recording.FrameCount()) return true;
         const Expected* best = nullptr;
-        size_t bestStart = 0;
-        size_t bestMatched = 0;
+        Play bestPlay;
         for (const Expected& expected : files) {
             size_t start = 0;
             if (!AlignPlay(soundStart, position, expected, start)) continue;
-            size_t matched = MatchingFrames(recording, start, expected);
-            if (best == nullptr || matched > bestMatched) {
+            Play play = FollowPlay(recording, start, 0, expected);
+            if (best == nullptr || play.fileFrames > bestPlay.fileFrames) {
                 best = &expected;
-                bestStart = start;
-                bestMatched = matched;
+                bestPlay = play;
             }
         }
         if (best == nullptr) return Fail("sound at " + Describe(recording, soundStart) + " is no play of the files");
-        if (bestMatched == best->frameCount) {
-            std::printf("%s %zu\n", best->name.c_str(), bestStart);
-            position = bestStart + bestMatched;
-        } else if (bestStart + bestMatched == recording.FrameCount()) {
-            std::printf("partial %s %zu\n", best->name.c_str(), bestStart);
+        if (bestPlay.fileFrames == best->frameCount) {
+            std::printf("%s %zu %s\n", best->name.c_str(), bestPlay.start, DescribeDropouts(bestPlay).c_str());
+            position = bestPlay.end;
+        } else if (bestPlay.end == recording.FrameCount()) {
+            std::printf("partial %s %zu %s\n", best->name.c_str(), bestPlay.start, DescribeDropouts(bestPlay).c_str());
             return true;
         } else {
-            size_t frame = bestStart + bestMatched;
-            return Fail("the sound at " + Describe(recording, soundStart) + " follows " + best->name +
-                        " for " + std::to_string(bestMatched) + " frames, then differs at " +
-                        Describe(recording, frame) + ": " +
-                        DescribeDifference(recording, frame, *best, bestMatched));
+            return Fail("the sound at " + Describe(recording, soundStart) + " follows " + best->name + " for " +
+                        std::to_string(bestPlay.fileFrames) + " frames (" + DescribeDropouts(bestPlay) +
+                        "), then differs at " + Describe(recording, bestPlay.end) + ": " +
+                        DescribeDifference(recording, bestPlay.end, *best, bestPlay.fileFrames));
         }
     }
 }
 
-// The single play of `expected` in the recording: its first frame and how far it matches.
-bool FindOnlyPlay(const Recording& recording, const Expected& expected, size_t& start, size_t& matched) {
+// The single play of `expected` in the recording, followed as far as it matches.
+bool FindOnlyPlay(const Recording& recording, const Expected& expected, Play& play) {
     size_t soundStart = FindSound(recording, 0);
     if (soundStart == recording.FrameCount()) return Fail("the recording is silent");
+    size_t start = 0;
     if (!AlignPlay(soundStart, 0, expected, start)) {
         return Fail("the sound begins at " + Describe(recording, soundStart) + ", before the file can have");
     }
-    matched = MatchingFrames(recording, start, expected);
-    if (matched == 0) {
+    play = FollowPlay(recording, start, 0, expected);
+    if (play.fileFrames <= expected.firstSoundingFrame) {
         return Fail("the sound at " + Describe(recording, soundStart) + " is not " + expected.name);
     }
     return true;
@@ -174,66 +259,66 @@ double MillisecondsAfter(const Recording& recording, size_t frame, long long com
 }
 
 bool CheckStop(const Recording& recording, const Expected& expected, long long commandInUs, double limitInMs) {
-    size_t start = 0;
-    size_t matched = 0;
-    if (!FindOnlyPlay(recording, expected, start, matched)) return false;
-    size_t end = start + matched;
-    if (matched == expected.frameCount) return Fail("the whole file was heard: it did not stop");
-    size_t after = FindSound(recording, end);
+    Play play;
+    if (!FindOnlyPlay(recording, expected, play)) return false;
+    if (play.fileFrames == expected.frameCount) return Fail("the whole file was heard: it did not stop");
+    size_t after = FindSound(recording, play.end);
     if (after != recording.FrameCount()) {
-        return Fail(std::to_string(matched) + " frames of the file were heard, then at " +
+        return Fail(std::to_string(play.fileFrames) + " frames of the file were heard, then at " +
                     Describe(recording, after) + " something else: " +
-                    DescribeDifference(recording, after, expected, after - start < expected.frameCount ? after - start : 0));
+                    DescribeDifference(recording, after, expected, play.fileFrames));
     }
-    double endInMs = MillisecondsAfter(recording, end, commandInUs);
-    std::printf("heard %zu of %zu frames; the sound ends %.1f ms after the command\n", matched,
-                expected.frameCount, endInMs);
+    double endInMs = MillisecondsAfter(recording, play.end, commandInUs);
+    std::printf("heard %zu of %zu frames (%s); the sound ends %.1f ms after the command\n", play.fileFrames,
+                expected.frameCount, DescribeDropouts(play).c_str(), endInMs);
     if (endInMs > limitInMs) return Fail("the sound went on for more than the limit after the command");
     return true;
 }
 
-bool CheckVolume(const Recording& recording, const Expected& expected, long long commandInUs, double limitInMs,
-                 double dropInDb, double toleranceInDb) {
-    size_t start = 0;
-    size_t matched = 0;
-    if (!FindOnlyPlay(recording, expected, start, matched)) return false;
-    if (matched == expected.frameCount) return Fail("the whole file was heard at full volume");
-    size_t change = start + matched;
-    double changeInMs = MillisecondsAfter(recording, change, commandInUs);
-    std::printf("full volume for %zu frames; the change comes %.1f ms after the presses\n", matched, changeInMs);
-    if (changeInMs > limitInMs) return Fail("the volume changed later than the limit after the presses");
-
-    // The least-squares gain of the rest of the file against the full-volume samples.
-    size_t settled = change + static_cast<size_t>(kVolumeSettleInS * recording.rateInHz);
-    size_t end = start + expected.frameCount;
-    if (end > recording.FrameCount()) return Fail("the recording ends before the file does");
-    if (settled >= end) return Fail("too little of the file is left after the change to measure it");
+// The gain of the recording against the file over frames [from, to) of the recording, file
+// frames counted from `at`, by least squares.
+double MeasureGain(const Recording& recording, size_t from, size_t to, const Expected& expected, size_t at) {
     double products = 0;
     double squares = 0;
-    for (size_t frame = settled; frame < end; ++frame) {
+    for (size_t frame = from; frame < to && at < expected.frameCount; ++frame, ++at) {
         for (size_t channel = 0; channel < 2; ++channel) {
-            double heard = AsInt16Scale(recording.samples[2 * frame + channel]);
-            double full = expected.sound.samples[2 * (frame - start) + channel];
-            products += heard * full;
+            double full = expected.sound.samples[2 * at + channel];
+            products += AsInt16Scale(recording.samples[2 * frame + channel]) * full;
             squares += full * full;
         }
     }
-    double gain = products / squares;
-    double largestDeviation = 0;
-    for (size_t frame = settled; frame < end; ++frame) {
-        for (size_t channel = 0; channel < 2; ++channel) {
-            double heard = AsInt16Scale(recording.samples[2 * frame + channel]);
-            double full = expected.sound.samples[2 * (frame - start) + channel];
-            largestDeviation = std::fmax(largestDeviation, std::fabs(heard - gain * full));
-        }
+    return squares > 0 ? products / squares : 0;
+}
+
+bool CheckVolume(const Recording& recording, const Expected& expected, long long commandInUs, double limitInMs,
+                 double dropInDb, double toleranceInDb) {
+    Play loud;
+    if (!FindOnlyPlay(recording, expected, loud)) return false;
+    if (loud.fileFrames == expected.frameCount) return Fail("the whole file was heard at full volume");
+    size_t change = loud.end;
+    double changeInMs = MillisecondsAfter(recording, change, commandInUs);
+    std::printf("full volume for %zu frames (%s); the change comes %.1f ms after the presses\n", loud.fileFrames,
+                DescribeDropouts(loud).c_str(), changeInMs);
+    if (changeInMs > limitInMs) return Fail("the volume changed later than the limit after the presses");
+
+    // The new level, measured just after the steps in between have passed, then followed to the
+    // end of the file: every sample the file's, scaled by that gain, within a 16-bit step.
+    size_t settleFrames = static_cast<size_t>(kVolumeSettleInS * recording.rateInHz);
+    size_t settled = change + settleFrames;
+    size_t settledAt = loud.fileFrames + settleFrames;
+    if (settledAt + settleFrames >= expected.frameCount) return Fail("too little of the file is left after the change");
+    Match scaled{MeasureGain(recording, settled, settled + settleFrames, expected, settledAt)};
+    Play quiet = FollowPlay(recording, settled, settledAt, expected, scaled);
+    if (quiet.fileFrames != expected.frameCount) {
+        return Fail("after the change the sound is not the file scaled down: it differs at " +
+                    Describe(recording, quiet.end) + ": " +
+                    DescribeDifference(recording, quiet.end, expected, quiet.fileFrames));
     }
-    double gainInDb = 20.0 * std::log10(gain);
-    std::printf("then %.3f dB for %zu frames (largest deviation from the scaled file %.4f of a 16-bit step)\n",
-                gainInDb, end - settled, largestDeviation);
+    // Every frame followed lies within a 16-bit step of the file scaled by this gain.
+    double gainInDb = 20.0 * std::log10(scaled.gain);
+    std::printf("then %.3f dB to the end of the file (%s)\n", gainInDb, DescribeDropouts(quiet).c_str());
     if (std::fabs(gainInDb + dropInDb) > toleranceInDb) return Fail("the volume did not drop by the wanted amount");
-    // The same sound, only quieter: no sample strays by as much as one 16-bit step.
-    if (largestDeviation >= 1.0) return Fail("the quieter sound is not the file scaled down");
-    size_t after = FindSound(recording, end);
+    size_t after = FindSound(recording, quiet.end);
     if (after != recording.FrameCount()) return Fail("sound after the end of the file at " + Describe(recording, after));
     return true;
 }

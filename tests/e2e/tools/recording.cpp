@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <limits>
 
 namespace talvero::e2e {
@@ -10,13 +9,14 @@ namespace talvero::e2e {
 constexpr long long kBytesPerFrame = 2 * sizeof(float);
 
 bool LoadRecording(const std::string& base, uint32_t rateInHz, Recording& recording) {
-    std::ifstream samples(base + ".f32", std::ios::binary);
+    std::ifstream samples(base + ".f32", std::ios::binary | std::ios::ate);
     std::ifstream times(base + ".times");
     if (!samples || !times) return false;
-    std::vector<char> bytes(std::istreambuf_iterator<char>(samples), {});
-    size_t frames = bytes.size() / kBytesPerFrame;
-    recording.samples.resize(frames * 2);
-    std::copy_n(bytes.data(), frames * kBytesPerFrame, reinterpret_cast<char*>(recording.samples.data()));
+    auto sizeInBytes = static_cast<long long>(samples.tellg());
+    samples.seekg(0);
+    recording.samples.resize(static_cast<size_t>(sizeInBytes / kBytesPerFrame) * 2);
+    samples.read(reinterpret_cast<char*>(recording.samples.data()),
+                 static_cast<std::streamsize>(recording.samples.size() * sizeof(float)));
     long long totalInBytes = 0;
     long long timeInUs = 0;
     while (times >> totalInBytes >> timeInUs) {
