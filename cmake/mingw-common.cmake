@@ -16,3 +16,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # One self-contained executable: the C and C++ runtimes and winpthreads are linked in, so the
 # program needs only the DLLs that come with Windows.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# Release programs ship without symbols (they carry those of the static runtimes otherwise).
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")

@@ -1,6 +1,9 @@
 // GetOpenFileNameA behind the file-chooser seam.
+// commdlg.h builds on windows.h.
+// clang-format off
 #include <windows.h>
 #include <commdlg.h>
+// clang-format on
 
 #include <cstddef>
 

@@ -14,7 +14,8 @@ FileHandle OpenFileForReading(const char* path) {
 
 int GetFileSizeInBytes(FileHandle file, uint64_t* sizeInBytes) {
     BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(static_cast<HANDLE>(file), &info)) return 0;
+    if (!GetFileInformationByHandle(static_cast<HANDLE>(file), &info))
+        return 0;
     *sizeInBytes = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
     return 1;
 }
@@ -26,6 +27,8 @@ int ReadFileBytes(FileHandle file, void* buffer, uint32_t sizeInBytes, uint32_t*
     return ok ? 1 : 0;
 }
 
-void CloseFile(FileHandle file) { CloseHandle(static_cast<HANDLE>(file)); }
+void CloseFile(FileHandle file) {
+    CloseHandle(static_cast<HANDLE>(file));
+}
 
 }  // namespace talvero::platform

@@ -1,9 +1,12 @@
 // DirectSound behind the sound seam. The seam's opaque device and buffer pointers are the COM
 // interface pointers themselves; results pass through unchanged, since the seam already speaks
 // DirectSound's HRESULT values.
+// Each of these builds on the one before.
+// clang-format off
 #include <windows.h>
 #include <mmsystem.h>
 #include <dsound.h>
+// clang-format on
 
 #include "platform/sound_device.h"
 
@@ -19,7 +22,9 @@ static_assert(sizeof(DSBUFFERDESC1) == 20);
 
 namespace {
 
-IDirectSound* AsDevice(SoundDevice* device) { return reinterpret_cast<IDirectSound*>(device); }
+IDirectSound* AsDevice(SoundDevice* device) {
+    return reinterpret_cast<IDirectSound*>(device);
+}
 IDirectSoundBuffer* AsBuffer(SoundBuffer* buffer) {
     return reinterpret_cast<IDirectSoundBuffer*>(buffer);
 }
@@ -68,7 +73,9 @@ SoundResult SoundCreateBuffer(SoundDevice* device, const BufferDescription& desc
     return result;
 }
 
-void SoundRelease(SoundDevice* device) { AsDevice(device)->Release(); }
+void SoundRelease(SoundDevice* device) {
+    AsDevice(device)->Release();
+}
 
 SoundResult BufferSetFormat(SoundBuffer* buffer, const WaveFormat& format) {
     WAVEFORMATEX wave = ToWaveFormat(format);
@@ -88,13 +95,17 @@ SoundResult BufferUnlock(SoundBuffer* buffer, void* region, uint32_t regionSizeI
     return AsBuffer(buffer)->Unlock(region, regionSizeInBytes, nullptr, 0);
 }
 
-SoundResult BufferRestore(SoundBuffer* buffer) { return AsBuffer(buffer)->Restore(); }
+SoundResult BufferRestore(SoundBuffer* buffer) {
+    return AsBuffer(buffer)->Restore();
+}
 
 SoundResult BufferPlay(SoundBuffer* buffer, uint32_t flags) {
     return AsBuffer(buffer)->Play(0, 0, flags);
 }
 
-SoundResult BufferStop(SoundBuffer* buffer) { return AsBuffer(buffer)->Stop(); }
+SoundResult BufferStop(SoundBuffer* buffer) {
+    return AsBuffer(buffer)->Stop();
+}
 
 SoundResult BufferSetVolume(SoundBuffer* buffer, int32_t volumeInHundredthsDb) {
     return AsBuffer(buffer)->SetVolume(volumeInHundredthsDb);
@@ -107,6 +118,8 @@ SoundResult BufferGetCurrentPosition(SoundBuffer* buffer, uint32_t* playCursorIn
     return result;
 }
 
-void BufferRelease(SoundBuffer* buffer) { AsBuffer(buffer)->Release(); }
+void BufferRelease(SoundBuffer* buffer) {
+    AsBuffer(buffer)->Release();
+}
 
 }  // namespace talvero::platform

@@ -5,8 +5,12 @@
 
 namespace talvero::platform {
 
-void Sleep(uint32_t milliseconds) { ::Sleep(milliseconds); }
+void Sleep(uint32_t milliseconds) {
+    ::Sleep(milliseconds);
+}
 
-uint32_t TickCountMs() { return ::GetTickCount(); }
+uint32_t TickCountMs() {
+    return ::GetTickCount();
+}
 
 }  // namespace talvero::platform

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <stdexcept>
 #include <string>
-#include <cstring>
 
 #include "tests/unit/resources/resource_file.h"
 #include "ui/main_dialog.h"
@@ -31,7 +31,7 @@ constexpr uint16_t kChinesePrc = 0x0804;
 constexpr uint16_t MF_POPUP = 0x10, MF_END = 0x80;
 
 class CompiledResources : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { resources_ = ReadResourceFile(TALVERO_RES_FILE); }
 
     static const Resource& Find(uint16_t type, uint16_t name) {
@@ -41,15 +41,19 @@ protected:
                 return resource;
             }
         }
-        throw std::runtime_error("resource " + std::to_string(type) + "/" +
-                                 std::to_string(name) + " missing");
+        throw std::runtime_error("resource " + std::to_string(type) + "/" + std::to_string(name) +
+                                 " missing");
     }
 
     static inline std::vector<Resource> resources_;
 };
 
-ResourceId Number(uint32_t number) { return ResourceId{true, number, {}}; }
-ResourceId Text(const char* text) { return ResourceId{false, 0, text}; }
+ResourceId Number(uint32_t number) {
+    return ResourceId{true, number, {}};
+}
+ResourceId Text(const char* text) {
+    return ResourceId{false, 0, text};
+}
 
 uint32_t U32At(const std::vector<uint8_t>& bytes, size_t offset) {
     uint32_t value;
@@ -63,9 +67,11 @@ uint16_t U16At(const std::vector<uint8_t>& bytes, size_t offset) {
 }
 
 TEST_F(CompiledResources, HoldsEachResourceOnceAllInChinesePrc) {
-    const std::pair<uint16_t, uint16_t> expected[] = {
-        {RT_DIALOG, IDD_MAIN}, {RT_MENU, IDR_MAINMENU}, {RT_BITMAP, IDB_LOGO},
-        {RT_GROUP_ICON, IDI_APPICON}, {RT_VERSION, 1}};
+    const std::pair<uint16_t, uint16_t> expected[] = {{RT_DIALOG, IDD_MAIN},
+                                                      {RT_MENU, IDR_MAINMENU},
+                                                      {RT_BITMAP, IDB_LOGO},
+                                                      {RT_GROUP_ICON, IDI_APPICON},
+                                                      {RT_VERSION, 1}};
     for (auto [type, name] : expected) {
         SCOPED_TRACE(testing::Message() << "type " << type << " name " << name);
         EXPECT_EQ(std::count_if(resources_.begin(), resources_.end(),
@@ -75,8 +81,8 @@ TEST_F(CompiledResources, HoldsEachResourceOnceAllInChinesePrc) {
                   1);
     }
     for (const Resource& resource : resources_) {
-        SCOPED_TRACE(testing::Message() << "type " << resource.type.number << " name "
-                                        << resource.name.number);
+        SCOPED_TRACE(testing::Message()
+                     << "type " << resource.type.number << " name " << resource.name.number);
         EXPECT_EQ(resource.language, kChinesePrc);
     }
 }
@@ -165,7 +171,7 @@ TEST_F(CompiledResources, MenuItemsInOrder) {
 TEST_F(CompiledResources, LogoIs160By40At24Bits) {
     const std::vector<uint8_t>& bitmap = Find(RT_BITMAP, IDB_LOGO).data;
     ASSERT_GE(bitmap.size(), 40u);
-    EXPECT_EQ(U32At(bitmap, 0), 40u);                       // BITMAPINFOHEADER
+    EXPECT_EQ(U32At(bitmap, 0), 40u);                        // BITMAPINFOHEADER
     EXPECT_EQ(static_cast<int32_t>(U32At(bitmap, 4)), 160);  // width
     EXPECT_EQ(static_cast<int32_t>(U32At(bitmap, 8)), 40);   // height, bottom-up
     EXPECT_EQ(U16At(bitmap, 14), 24);                        // bits per pixel
@@ -200,11 +206,16 @@ TEST_F(CompiledResources, VersionRecord) {
         uint32_t value;
     };
     const Field fields[] = {
-        {"signature", 0, 0xFEEF04BD},   {"file version high", 8, 0x00010002},
-        {"file version low", 12, 0x00000004}, {"product version high", 16, 0x00010002},
-        {"product version low", 20, 0x00000004}, {"flags mask", 24, 0x17},
-        {"flags", 28, 0},               {"os VOS__WINDOWS32", 32, 0x4},
-        {"type VFT_APP", 36, 0x1},      {"subtype", 40, 0},
+        {"signature", 0, 0xFEEF04BD},
+        {"file version high", 8, 0x00010002},
+        {"file version low", 12, 0x00000004},
+        {"product version high", 16, 0x00010002},
+        {"product version low", 20, 0x00000004},
+        {"flags mask", 24, 0x17},
+        {"flags", 28, 0},
+        {"os VOS__WINDOWS32", 32, 0x4},
+        {"type VFT_APP", 36, 0x1},
+        {"subtype", 40, 0},
     };
     for (const Field& field : fields) {
         SCOPED_TRACE(field.name);
