@@ -39,6 +39,9 @@ void SettleLanes(const int32_t* fixedPointSamples, float* shaped, unsigned laneM
 }
 
 float ShapeOnePortable(int32_t s) {
+    const uint32_t magnitude = s < 0 ? 0u - static_cast<uint32_t>(s) : static_cast<uint32_t>(s);
+    if (magnitude - (kCrossingSample - kCrossingWindowSamples) < 2 * kCrossingWindowSamples) return ReferenceShape(s);
+
     const int halfTurns = (s > kLastSampleBelowQuarterTurn) + (s > kLastSampleBelowThreeQuarterTurns) -
                           (s < -kLastSampleBelowQuarterTurn) - (s < -kLastSampleBelowThreeQuarterTurns);
     const double turns = halfTurns;
@@ -54,7 +57,7 @@ float ShapeOnePortable(int32_t s) {
     const double poly = (low + middle * u2) + high * (u2 * u2);
     const double sine = reduced * poly * kSignOfParity[halfTurns & 1];
 
-    const double margin = std::fabs(sine) * kRelativeMargin + std::fabs(turns) * kMarginPerHalfTurn;
+    const double margin = std::fabs(sine) * kRelativeMargin;
     const float below = ToFloat(sine - margin);
     if (below != ToFloat(sine + margin)) return ReferenceShape(s);
     return below;
