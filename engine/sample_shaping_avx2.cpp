@@ -48,8 +48,10 @@ TALVERO_AVX2_FMA inline __m256i InRange(__m256i lanes, uint32_t first, uint32_t 
 
 TALVERO_AVX2_FMA inline __m256i NearHalfway(__m256d first, __m256d second) {
     // Low words of first and second, interleaved per 128-bit half, then put back in order.
-    const __m256 interleaved = _mm256_shuffle_ps(_mm256_castpd_ps(first), _mm256_castpd_ps(second), _MM_SHUFFLE(2, 0, 2, 0));
-    const __m256i lowWords = _mm256_castpd_si256(_mm256_permute4x64_pd(_mm256_castps_pd(interleaved), _MM_SHUFFLE(3, 1, 2, 0)));
+    const __m256 interleaved =
+        _mm256_shuffle_ps(_mm256_castpd_ps(first), _mm256_castpd_ps(second), _MM_SHUFFLE(2, 0, 2, 0));
+    const __m256i lowWords =
+        _mm256_castpd_si256(_mm256_permute4x64_pd(_mm256_castps_pd(interleaved), _MM_SHUFFLE(3, 1, 2, 0)));
     const __m256i dropped = _mm256_and_si256(lowWords, _mm256_set1_epi32(static_cast<int32_t>(kDroppedBits)));
     return InRange(dropped, kHalfwayBits - kMarginInUlps, 2 * kMarginInUlps);
 }
