@@ -23,7 +23,7 @@ constexpr int32_t kLastSampleBelowThreeQuarterTurns = 1636507915;
 // sin(r) = r * P(r^2) on |r| <= 1.5708, P of degree 6 (a Chebyshev fit): relative error below
 // 2^-43.5, rounding in the evaluation adds at most about 2^-49. Lowest degree first.
 constexpr double kSineCoefficients[7] = {
-    0x1.ffffffffffe3ap-1,  -0x1.5555555543bdcp-3, 0x1.11111109eef52p-7, -0x1.a019fd48e8d66p-13,
+    0x1.ffffffffffe3ap-1,  -0x1.5555555543bdcp-3,  0x1.11111109eef52p-7,  -0x1.a019fd48e8d66p-13,
     0x1.71dcf81e58292p-19, -0x1.ae0448651caedp-26, 0x1.52e5700a3f622p-33,
 };
 

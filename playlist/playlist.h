@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/player_state.h"
 
@@ -18,6 +19,10 @@ static_assert(sizeof(PlaylistEntry) == 1280);
 
 // The largest entry count whose size in bytes fits an unsigned 32-bit number.
 constexpr uint32_t kMaxPlaylistEntries = 3355443;
+
+// The playlist in order of appending; never sorted. Change it only through the operations below,
+// which keep it within kMaxPlaylistEntries.
+extern std::vector<PlaylistEntry> g_playlist;
 
 // The display name of a path: the text after its last backslash; empty when no backslash
 // stands after the first character.

@@ -8,6 +8,7 @@
 // Any operation can be made to fail, once or for good.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -70,6 +71,12 @@ std::vector<uint8_t> RingContents();
 std::vector<int16_t> HeardSamples();
 // The ring's sample rate when it was last created (0 before).
 uint32_t HeardSampleRate();
+// Sends what is heard to a sink instead of keeping it (for long renders): interleaved samples,
+// their count and the ring's sample rate. nullptr goes back to keeping it. The sink runs inside
+// the device and must not call back into it.
+using HeardSink = void (*)(const int16_t* samples, size_t count, uint32_t sampleRate,
+                           void* context);
+void SetHeardSink(HeardSink sink, void* context);
 
 // Moves the play cursor by frames; only a playing buffer moves, and what it passes is heard.
 void AdvancePlayCursor(uint32_t frames);
@@ -78,6 +85,13 @@ void SetPlayCursor(uint32_t offsetInBytes);
 
 void SetClockMode(ClockMode mode);
 uint32_t VirtualTimeMs();
+
+// Test hooks, each called once, outside the device's lock, on the thread using the device: when
+// Sleep brings the virtual clock to atMs, or right after the next SetVolume (to act in the gap
+// between a request being read and cleared).
+using SimHook = void (*)(void* context);
+void CallAtVirtualTime(uint32_t atMs, SimHook hook, void* context);
+void CallAfterNextSetVolume(SimHook hook, void* context);
 
 // Messages for the player thread's pump.
 void PostThreadMessageToPlayer(const platform::MessageRecord& message);

@@ -1,10 +1,12 @@
 // The simulated sound device behind the sound seam. One mutex guards all of it, so a test
 // thread may inspect it while the player thread plays.
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "platform/message_pump.h"
 #include "platform/sim/sim_sound.h"
@@ -42,6 +44,8 @@ struct Device {
     platform::SoundBuffer ringObject{false};
     std::vector<uint8_t> ring;
     std::vector<int16_t> heard;
+    HeardSink sink = nullptr;
+    void* sinkContext = nullptr;
     uint32_t heardRate = 0;
     Failure failures[kOperationCount];
     int calls[kOperationCount] = {};
@@ -51,6 +55,11 @@ struct Device {
     ClockMode clockMode = ClockMode::Virtual;
     uint32_t virtualMs = 0;
     Clock::time_point lastRealUpdate = Clock::now();
+    SimHook timeHook = nullptr;
+    void* timeHookContext = nullptr;
+    uint32_t timeHookAtMs = 0;
+    SimHook volumeHook = nullptr;
+    void* volumeHookContext = nullptr;
     std::deque<platform::MessageRecord> messages;
     int dispatched = 0;
 };
@@ -78,13 +87,18 @@ void PlayFrames(Device& d, uint64_t frames) {
     uint32_t frameBytes = FrameBytes(d);
     uint32_t ringFrames = d.state.ringBytes / frameBytes;
     uint32_t cursorFrame = d.state.playCursorInBytes / frameBytes;
-    for (uint64_t i = 0; i < frames; ++i) {
-        const uint8_t* frame = d.ring.data() + static_cast<size_t>(cursorFrame) * frameBytes;
-        int16_t samples[2];
-        memcpy(samples, frame, sizeof samples);
-        d.heard.push_back(samples[0]);
-        d.heard.push_back(samples[1]);
-        cursorFrame = (cursorFrame + 1) % ringFrames;
+    while (frames > 0) {
+        // One contiguous span at a time: up to the end of the ring.
+        uint32_t span = static_cast<uint32_t>(std::min<uint64_t>(frames, ringFrames - cursorFrame));
+        const auto* samples =
+            reinterpret_cast<const int16_t*>(d.ring.data() + size_t{cursorFrame} * frameBytes);
+        if (d.sink != nullptr) {
+            d.sink(samples, size_t{span} * 2, d.heardRate, d.sinkContext);
+        } else {
+            d.heard.insert(d.heard.end(), samples, samples + size_t{span} * 2);
+        }
+        frames -= span;
+        cursorFrame = (cursorFrame + span) % ringFrames;
     }
     d.state.playCursorInBytes = cursorFrame * frameBytes;
 }
@@ -117,6 +131,8 @@ void ResetSoundDevice() {
     d.ring.clear();
     d.heard.clear();
     d.heardRate = 0;
+    d.sink = nullptr;
+    d.sinkContext = nullptr;
     for (auto& failure : d.failures) failure = Failure{};
     for (auto& count : d.calls) count = 0;
     d.sleeps = 0;
@@ -126,6 +142,23 @@ void ResetSoundDevice() {
     d.lastRealUpdate = Clock::now();
     d.messages.clear();
     d.dispatched = 0;
+    d.timeHook = nullptr;
+    d.volumeHook = nullptr;
+}
+
+void CallAtVirtualTime(uint32_t atMs, SimHook hook, void* context) {
+    Device& d = TheDevice();
+    std::lock_guard<std::mutex> hold(d.lock);
+    d.timeHook = hook;
+    d.timeHookContext = context;
+    d.timeHookAtMs = atMs;
+}
+
+void CallAfterNextSetVolume(SimHook hook, void* context) {
+    Device& d = TheDevice();
+    std::lock_guard<std::mutex> hold(d.lock);
+    d.volumeHook = hook;
+    d.volumeHookContext = context;
 }
 
 void FailOnce(SoundOperation operation, SoundResult code) {
@@ -182,6 +215,13 @@ uint32_t HeardSampleRate() {
     Device& d = TheDevice();
     std::lock_guard<std::mutex> hold(d.lock);
     return d.heardRate;
+}
+
+void SetHeardSink(HeardSink sink, void* context) {
+    Device& d = TheDevice();
+    std::lock_guard<std::mutex> hold(d.lock);
+    d.sink = sink;
+    d.sinkContext = context;
 }
 
 void AdvancePlayCursor(uint32_t frames) {
@@ -343,8 +383,12 @@ SoundResult BufferStop(SoundBuffer*) {
 
 SoundResult BufferSetVolume(SoundBuffer*, int32_t volumeInHundredthsDb) {
     Device& d = TheDevice();
-    std::lock_guard<std::mutex> hold(d.lock);
+    std::unique_lock<std::mutex> hold(d.lock);
     d.state.volume = volumeInHundredthsDb;
+    sim::SimHook hook = std::exchange(d.volumeHook, nullptr);
+    void* context = d.volumeHookContext;
+    hold.unlock();
+    if (hook != nullptr) hook(context);
     return kSoundOk;
 }
 
@@ -375,6 +419,12 @@ void Sleep(uint32_t milliseconds) {
     d.sleeps++;
     if (d.clockMode == sim::ClockMode::Virtual) {
         sim::AdvanceMilliseconds(d, milliseconds);
+        if (d.timeHook != nullptr && d.virtualMs >= d.timeHookAtMs) {
+            sim::SimHook hook = std::exchange(d.timeHook, nullptr);
+            void* context = d.timeHookContext;
+            hold.unlock();
+            hook(context);
+        }
         return;
     }
     hold.unlock();

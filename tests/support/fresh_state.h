@@ -1,5 +1,6 @@
 // Puts the process back into the state it starts in: shared variables, queues, ring-buffer
-// state and the simulated device.
+// state, the simulated device, the playlist, the dialog's controls, the file chooser's script
+// and the random generator.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,0 +1,27 @@
+// The player thread: takes play requests and plays one file at a time.
+#pragma once
+
+#include <cstdint>
+
+#include <mad.h>
+
+#include "platform/sound_device.h"
+
+namespace talvero {
+
+// The thread's entry point: polls the play request every 100 ms, forever.
+void PlayerThreadProc();
+// One poll: takes a waiting play request and plays its file. Returns 1 when it took one.
+int PollPlayRequestOnce();
+
+// Decodes size bytes at data through the decode loop. MAD_BUFFER_GUARD zero bytes must follow
+// them in memory. The decode loop's result.
+int32_t DecodeBuffer(const unsigned char* data, uint32_t size, platform::WindowHandle window);
+
+// The whole file being decoded, or null. Player thread only.
+extern unsigned char* g_fileBuffer;
+
+// Spare bytes allocated after the file's bytes.
+constexpr uint32_t kFileBlockSpareBytes = 65536;
+
+}  // namespace talvero

@@ -1,0 +1,151 @@
+// The decode loop's requests, messages and results, on the simulated device's virtual clock.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/player_control.h"
+#include "engine/player_state.h"
+#include "engine/player_thread.h"
+#include "engine/ring_buffer.h"
+#include "engine/sample_queues.h"
+#include "platform/message_pump.h"
+#include "platform/sim/sim_sound.h"
+#include "tests/support/fresh_state.h"
+#include "tests/support/reference_decoder.h"
+#include "tests/support/temp_files.h"
+
+namespace talvero {
+namespace {
+
+using testing::DecodeReference;
+using testing::ReadFixture;
+
+class DecodeLoop : public testing::FreshState {
+protected:
+    // The file's bytes with the zero guard the decoder needs after them.
+    int32_t Decode(const std::string& fixture) {
+        bytes_ = ReadFixture(fixture);
+        size_t size = bytes_.size();
+        bytes_.resize(size + MAD_BUFFER_GUARD, 0);
+        return DecodeBuffer(bytes_.data(), static_cast<uint32_t>(size), nullptr);
+    }
+    size_t HeardFrames() { return sim::HeardSamples().size() / 2; }
+
+    std::vector<unsigned char> bytes_;
+    testing::TempFolder folder_;
+};
+
+TEST_F(DecodeLoop, StopRequestOnTheFirstPassDecodesNothing) {
+    g_controlRequest = StopRequest;
+    EXPECT_EQ(Decode("cbr44_stereo.mp3"), 0);
+    EXPECT_EQ(sim::Snapshot().devicesCreated, 0);
+    EXPECT_FALSE(g_leftQueue.HasStorage());
+    EXPECT_EQ(g_controlRequest.load(), StopRequest) << "the stop request stays";
+}
+
+TEST_F(DecodeLoop, VolumePostedBeforeTheDeviceOpensIsAppliedAndCleared) {
+    g_player.RequestVolume(-2000);
+    EXPECT_EQ(Decode("mono22.mp3"), 0);
+    EXPECT_EQ(sim::Snapshot().volume, -2000);
+    EXPECT_EQ(g_controlRequest.load(), NoRequest);
+}
+
+TEST_F(DecodeLoop, MessagesAreDispatchedBeforeDecodingAndQuitEndsTheRun) {
+    for (int i = 0; i < 3; ++i) sim::PostThreadMessageToPlayer({0x0400, 0, 0});
+    sim::PostThreadMessageToPlayer({platform::kMessageQuit, 0, 0});
+    EXPECT_EQ(Decode("cbr44_stereo.mp3"), -1) << "quit before the input was used up fails";
+    EXPECT_EQ(sim::DispatchedMessageCount(), 4);
+    EXPECT_EQ(sim::Snapshot().devicesCreated, 0) << "no frame was decoded";
+    EXPECT_FALSE(g_leftQueue.HasStorage());
+}
+
+TEST_F(DecodeLoop, EmptyInputFinishesAtOnce) {
+    g_sampleRate = 32000;
+    g_bitRate = 64000;
+    unsigned char guard[MAD_BUFFER_GUARD] = {};
+    EXPECT_EQ(DecodeBuffer(guard, 0, nullptr), 0);
+    EXPECT_EQ(sim::Snapshot().devicesCreated, 0);
+    EXPECT_EQ(g_sampleRate.load(), 32000);
+    EXPECT_EQ(g_bitRate.load(), 64000);
+}
+
+TEST_F(DecodeLoop, DeviceOpensAfterTheFirstFrameIsQueued) {
+    // Fail every opening: the loop keeps decoding and retrying, and the samples pile up.
+    sim::FailAlways(sim::SoundOperation::Create);
+    EXPECT_EQ(Decode("mono22.mp3"), 0);
+    size_t decoded = DecodeReference(ReadFixture("mono22.mp3")).samples.size() / 2;
+    EXPECT_EQ(g_leftQueue.Size(), decoded);
+    EXPECT_GT(sim::CallCount(sim::SoundOperation::Create), 10);
+    EXPECT_EQ(g_writeChunk, 1);
+}
+
+// Posts a request at a moment of virtual time, as the user interface would.
+void PostStop(void*) { g_player.RequestStop(); }
+void PostVolume(void* volume) { g_player.RequestVolume(*static_cast<int32_t*>(volume)); }
+// Posts a volume, then a stop in the gap between the loop's reading and clearing the volume.
+void PostVolumeThenStopInTheGap(void*) {
+    g_player.RequestVolume(-1000);
+    sim::CallAfterNextSetVolume(PostStop, nullptr);
+}
+
+// A stop replaced by a volume before the loop looks: the file plays on at the new volume.
+void PostStopThenVolume(void*) {
+    g_player.RequestStop();
+    g_player.RequestVolume(-500);
+}
+
+TEST_F(DecodeLoop, LaterRequestReplacesOneNotYetTaken) {
+    std::string path = folder_.Write("a.mp3", ReadFixture("cbr44_stereo.mp3"));
+    sim::CallAtVirtualTime(120, PostStopThenVolume, nullptr);
+    ASSERT_EQ(g_player.PlayFile(nullptr, path.c_str()), 1);
+    EXPECT_EQ(sim::Snapshot().volume, -500);
+    size_t decoded = DecodeReference(ReadFixture("cbr44_stereo.mp3")).samples.size() / 2;
+    EXPECT_GE(HeardFrames(), decoded) << "the replaced stop did not end the file";
+}
+
+TEST_F(DecodeLoop, StopWhilePlayingEndsWithinAChunk) {
+    std::string path = folder_.Write("a.mp3", ReadFixture("cbr44_stereo.mp3"));
+    const uint32_t stopAtMs = 200;
+    sim::CallAtVirtualTime(stopAtMs, PostStop, nullptr);
+    ASSERT_EQ(g_player.PlayFile(nullptr, path.c_str()), 1);
+    // Heard up to the stop, plus at most the chunk the loop was waiting in and a millisecond.
+    size_t limit = stopAtMs * 441 / 10 + 735 + 45;
+    EXPECT_LE(HeardFrames(), limit);
+    EXPECT_GE(HeardFrames(), (stopAtMs - 5) * 441 / 10);
+    EXPECT_FALSE(sim::Snapshot().playing);
+    for (uint8_t byte : sim::RingContents()) ASSERT_EQ(byte, 0) << "the ring is silenced";
+}
+
+TEST_F(DecodeLoop, VolumeWhilePlayingChangesTheDeviceAndPlaysOn) {
+    std::string path = folder_.Write("a.mp3", ReadFixture("cbr44_stereo.mp3"));
+    int32_t volume = -3000;
+    sim::CallAtVirtualTime(150, PostVolume, &volume);
+    ASSERT_EQ(g_player.PlayFile(nullptr, path.c_str()), 1);
+    EXPECT_EQ(sim::Snapshot().volume, -3000);
+    EXPECT_EQ(g_controlRequest.load(), NoRequest);
+    size_t decoded = DecodeReference(ReadFixture("cbr44_stereo.mp3")).samples.size() / 2;
+    EXPECT_GE(HeardFrames(), decoded) << "the whole file was heard";
+}
+
+TEST_F(DecodeLoop, StopPostedWhileAVolumeIsBeingAppliedIsKept) {
+    std::string path = folder_.Write("a.mp3", ReadFixture("cbr44_stereo.mp3"));
+    sim::CallAtVirtualTime(150, PostVolumeThenStopInTheGap, nullptr);
+    ASSERT_EQ(g_player.PlayFile(nullptr, path.c_str()), 1);
+    EXPECT_EQ(sim::Snapshot().volume, -1000);
+    EXPECT_EQ(g_controlRequest.load(), StopRequest);
+    // The volume is served at most a chunk after it was posted, the stop a chunk later.
+    EXPECT_LE(HeardFrames(), 150u * 441 / 10 + 3 * 735) << "the stop was not lost";
+}
+
+TEST_F(DecodeLoop, RequestsPostedBeforeTheFileStartsAreDropped) {
+    std::string path = folder_.Write("a.mp3", ReadFixture("mono22.mp3"));
+    g_player.RequestStop();
+    ASSERT_EQ(g_player.PlayFile(nullptr, path.c_str()), 1);
+    size_t decoded = DecodeReference(ReadFixture("mono22.mp3")).samples.size() / 2;
+    EXPECT_GE(HeardFrames(), decoded) << "a stale stop does not cut the new file";
+}
+
+}  // namespace
+}  // namespace talvero
