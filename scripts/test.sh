@@ -10,8 +10,12 @@ jobs=$(nproc)
 # Native build: the engine, playlist and dialog logic with their unit tests.
 cmake --preset native
 cmake --build --preset native -j "$jobs"
-ctest --preset native -j "$jobs"
+ctest --preset native -j "$jobs" --label-exclude e2e
 
 # The Windows program, both flavours, then the x86_64 one under Wine.
 scripts/build-windows.sh
 scripts/windows-smoke-test.sh
+
+# End-to-end: the x86_64 program under Wine, driven through its windows, its sound recorded
+# and compared sample by sample (tests/e2e/run-scenario.sh; one scenario at a time).
+ctest --preset native --label-regex e2e

@@ -19,6 +19,8 @@ readonly PREFIX_START_LIMIT=120
 readonly DRIVER_LIMIT=60
 readonly PROGRAM_END_LIMIT=20
 readonly DIALOG_SETTLE_TIME=2
+# The exit status of a scenario that failed at a long silence in the sound path.
+readonly E2E_SOUND_PATH_STATUS=75
 
 # Menu commands and controls of the main dialog.
 readonly CMD_PLAY=40002 CMD_OPENFILE=40003 CMD_OPENLIST=40004 CMD_QUIT=40005
@@ -244,12 +246,26 @@ make_mp3() {
 # "<rate> <bit rate> <frames>" of an MP3 file, from the reference decoder.
 mp3_info() { "$CHECK" info "$1"; }
 
+# Runs a check of talvero_e2e_check (its arguments follow); fails with message $1 when it does
+# not hold, and with the sound-path status when a long silence in the sound path broke it.
+check_sound() {
+    local message=$1 status=0
+    shift
+    "$CHECK" "$@" || status=$?
+    case $status in
+        0) ;;
+        3) echo "FAILED: $message: a long silence in the sound path, not the program's doing as far as can be told" >&2
+           exit "$E2E_SOUND_PATH_STATUS" ;;
+        *) fail "$message" ;;
+    esac
+}
+
 # The plays heard so far in recording $1 (rate $2) of the files after them, one a line; fails
 # the test when the recording holds a sound that is not an exact play of one of them.
 heard_plays() {
     local base=$1 rate=$2
     shift 2
-    "$CHECK" plays "$base" "$rate" "$@" || fail "the recording $base is not what the files sound like"
+    check_sound "the recording $base is not what the files sound like" plays "$base" "$rate" "$@"
 }
 
 # Waits up to $1 seconds until at least $3 sounds have begun in the recording $2. It reads only

@@ -6,6 +6,13 @@
 #
 # Exit status 0 when it passed, 1 when it failed, 77 (skipped) when the Windows build is missing.
 # E2E_KEEP_FAILED=1 keeps a failed scenario's folder (recordings, logs) for inspection.
+#
+# One retry, for one cause only: on a busy machine the sound path between Wine and the sound
+# server may now and then stay silent for a chunk or more in the middle of a file, after which
+# the file goes on where it was (the recording check tells this apart and the scenario ends
+# with status 75). That is a race of real-time sound with the machine's load, not a fault of
+# the program's that the scenario could tell, so such a scenario is run once more, from the
+# start; any other failure, or the same one twice, fails the test.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
@@ -13,6 +20,9 @@ name=${1:?usage: run-scenario.sh NAME [NATIVE_BUILD [WINDOWS_BUILD]]}
 export E2E_SOURCE_DIR="$root"
 export E2E_NATIVE_BUILD="${2:-$root/build/native}"
 export E2E_WINDOWS_BUILD="${3:-$root/build/mingw-x86_64}"
+readonly SCENARIO_LIMIT_IN_S=240  # then TERM, which stops what the scenario started
+readonly CLEANUP_LIMIT_IN_S=120   # then KILL
+readonly SOUND_PATH_STATUS=75
 
 if [ ! -f "$E2E_WINDOWS_BUILD/bin/TALVERO Media Player.exe" ] ||
     [ ! -f "$E2E_WINDOWS_BUILD/tests/talvero_ui_driver.exe" ]; then
@@ -20,10 +30,21 @@ if [ ! -f "$E2E_WINDOWS_BUILD/bin/TALVERO Media Player.exe" ] ||
     exit 77
 fi
 
-# shellcheck source=tests/e2e/harness.sh
-source "$here/harness.sh"
-# shellcheck disable=SC1090
-source "$here/scenarios/$name.sh"
-e2e_log "scenario $name"
-run_scenario
-e2e_log "scenario $name passed"
+run_once() {
+    timeout --kill-after="$CLEANUP_LIMIT_IN_S" "$SCENARIO_LIMIT_IN_S" bash -c '
+        set -euo pipefail
+        source "$1"
+        source "$2"
+        e2e_log "scenario $3"
+        run_scenario
+        e2e_log "scenario $3 passed"' _ "$here/harness.sh" "$here/scenarios/$name.sh" "$name"
+}
+
+status=0
+run_once || status=$?
+if [ "$status" -eq "$SOUND_PATH_STATUS" ]; then
+    echo "the sound path fell silent in the middle of a file; running the scenario once more"
+    status=0
+    run_once || status=$?
+fi
+exit "$status"

@@ -21,8 +21,8 @@ run_scenario() {
     e2e_wait_status 5 "$IDLE_STATUS"
     sleep 0.5  # long enough to hear anything that would wrongly follow
     e2e_record_stop
-    "$CHECK" stop "$scratch/stop" "$E2E_SINK_RATE" "$music/long.mp3" "$(action_time "$answer")" 100 ||
-        fail "Stop did not end the sound as it should"
+    check_sound "Stop did not end the sound as it should" \
+        stop "$scratch/stop" "$E2E_SINK_RATE" "$music/long.mp3" "$(action_time "$answer")" 100
     e2e_quit_program
 }
 

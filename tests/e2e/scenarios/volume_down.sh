@@ -21,8 +21,8 @@ run_scenario() {
     e2e_wait_status 10 "$IDLE_STATUS"
     sleep 0.3
     e2e_record_stop
-    "$CHECK" volume "$scratch/volume" "$E2E_SINK_RATE" "$music/long.mp3" "$(action_time "$answer")" 100 30 0.5 ||
-        fail "the volume did not drop as it should"
+    check_sound "the volume did not drop as it should" \
+        volume "$scratch/volume" "$E2E_SINK_RATE" "$music/long.mp3" "$(action_time "$answer")" 100 30 0.5
 
     e2e_quit_program
     expect_equal "$(od -An -t d4 -N4 "$run/Config.dat" | tr -d ' ')" -3000 "the stored volume"

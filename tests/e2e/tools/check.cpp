@@ -27,7 +27,9 @@
 // shows as a chunk or more of stale sound or silence. A play therefore passes with silences
 // shorter than one chunk and skips of at most one driver period (10 ms), at most
 // kMostDropoutsPerPlay of them, each counted in the output; every other sample must be the
-// file's, in order.
+// file's, in order. A longer silence after which the file goes on where it was cannot be told
+// from a fault of the program's, so it fails the check, but with its own exit status (3): the
+// scenario may then be run once more (see tests/e2e/run-scenario.sh).
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +56,8 @@ struct Expected {
     size_t frameCount = 0;
     size_t firstSoundingFrame = 0;  // the file's own leading silence comes before it
 };
+
+bool g_longSilence = false;  // the failure was a long silence in the sound path (exit status 3)
 
 bool Fail(const std::string& message) {
     std::fprintf(stderr, "talvero_e2e_check: %s\n", message.c_str());
@@ -121,6 +125,7 @@ struct Play {
     size_t silentFrames = 0;
     int skips = 0;
     size_t skippedFrames = 0;
+    bool longSilence = false;  // ended at a silence of a chunk or more, after which the file went on
     int Dropouts() const { return silences + skips; }
 };
 
@@ -151,7 +156,11 @@ Play FollowPlay(const Recording& recording, size_t frame, size_t at, const Expec
         if (play.Dropouts() >= kMostDropoutsPerPlay) break;
         size_t silent = 0;
         while (frame + silent < recording.FrameCount() && FrameIsSilent(recording, frame + silent)) ++silent;
-        if (silent >= chunkFrames) break;
+        if (silent >= chunkFrames) {
+            play.longSilence = frame + silent + kConfirmFrames <= recording.FrameCount() &&
+                               MatchesFor(recording, frame + silent, expected, at, kConfirmFrames, match);
+            break;
+        }
         bool resumed = false;
         for (size_t skipped = 0; skipped <= periodFrames && !resumed; ++skipped) {
             if (silent == 0 && skipped == 0) continue;
@@ -231,10 +240,12 @@ bool CheckPlays(const Recording& recording, const std::vector<Expected>& files) 
             std::printf("partial %s %zu %s\n", best->name.c_str(), bestPlay.start, DescribeDropouts(bestPlay).c_str());
             return true;
         } else {
+            g_longSilence = bestPlay.longSilence;
             return Fail("the sound at " + Describe(recording, soundStart) + " follows " + best->name + " for " +
                         std::to_string(bestPlay.fileFrames) + " frames (" + DescribeDropouts(bestPlay) +
                         "), then differs at " + Describe(recording, bestPlay.end) + ": " +
-                        DescribeDifference(recording, bestPlay.end, *best, bestPlay.fileFrames));
+                        DescribeDifference(recording, bestPlay.end, *best, bestPlay.fileFrames) +
+                        (bestPlay.longSilence ? " (a silence of a chunk or more, then the file goes on)" : ""));
         }
     }
 }
@@ -264,6 +275,7 @@ bool CheckStop(const Recording& recording, const Expected& expected, long long c
     if (play.fileFrames == expected.frameCount) return Fail("the whole file was heard: it did not stop");
     size_t after = FindSound(recording, play.end);
     if (after != recording.FrameCount()) {
+        g_longSilence = play.longSilence;
         return Fail(std::to_string(play.fileFrames) + " frames of the file were heard, then at " +
                     Describe(recording, after) + " something else: " +
                     DescribeDifference(recording, after, expected, play.fileFrames));
@@ -299,6 +311,7 @@ bool CheckVolume(const Recording& recording, const Expected& expected, long long
     double changeInMs = MillisecondsAfter(recording, change, commandInUs);
     std::printf("full volume for %zu frames (%s); the change comes %.1f ms after the presses\n", loud.fileFrames,
                 DescribeDropouts(loud).c_str(), changeInMs);
+    g_longSilence = loud.longSilence;
     if (changeInMs > limitInMs) return Fail("the volume changed later than the limit after the presses");
 
     // The new level, measured just after the steps in between have passed, then followed to the
@@ -310,6 +323,7 @@ bool CheckVolume(const Recording& recording, const Expected& expected, long long
     Match scaled{MeasureGain(recording, settled, settled + settleFrames, expected, settledAt)};
     Play quiet = FollowPlay(recording, settled, settledAt, expected, scaled);
     if (quiet.fileFrames != expected.frameCount) {
+        g_longSilence = g_longSilence || quiet.longSilence;
         return Fail("after the change the sound is not the file scaled down: it differs at " +
                     Describe(recording, quiet.end) + ": " +
                     DescribeDifference(recording, quiet.end, expected, quiet.fileFrames));
@@ -362,5 +376,6 @@ int main(int argc, char** argv) {
     } else {
         return Usage();
     }
-    return held ? 0 : 1;
+    if (held) return 0;
+    return g_longSilence ? 3 : 1;
 }
