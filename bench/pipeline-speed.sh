@@ -7,8 +7,8 @@
 # hyperfine runs all runs of one command before the next, so on a shared machine a burst of load
 # from elsewhere would fall on one program only. The programs are therefore measured in rounds,
 # each round one hyperfine call over all four (with a warmup run each), and the medians are taken
-# over all rounds' runs. Output: a table on stdout, the rounds' JSON and the table in
-# build/bench-results/pipeline-speed/.
+# over all rounds' runs (bench/speed-table.sh). Output: a table on stdout, the rounds' JSON and
+# the table in build/bench-results/pipeline-speed/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh bench
@@ -50,26 +50,5 @@ for file in "${files[@]}"; do
     done
 done
 
-# Median wall time per program and file over all rounds, multiple of real time, and speed
-# relative to madplay (madplay's median / the program's median: above 1 is faster).
-table=$results/table.md
-{
-    echo "| file | audio s | program | runs | median s | x real time | speed vs madplay |"
-    echo "|---|---:|---|---:|---:|---:|---:|"
-    for file in "${files[@]}"; do
-        seconds=$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$inputs/$file")
-        jq -s -r --arg file "$file" --argjson seconds "$seconds" '
-            def median: sort | if length % 2 == 1 then .[length / 2 | floor]
-                               else (.[length / 2 - 1] + .[length / 2]) / 2 end;
-            [.[].results[]] | group_by(.command)
-            | map({command: .[0].command, times: (map(.times) | add)})
-            | map(. + {median: (.times | median)})
-            | (map(select(.command == "madplay"))[0].median) as $madplay
-            | sort_by(.median) | .[]
-            | "| \($file) | \($seconds | . * 10 | round / 10) | \(.command) | \(.times | length) "
-              + "| \(.median * 1000 | round / 1000) | \($seconds / .median | round) "
-              + "| \($madplay / .median * 100 | round / 100) |"
-        ' "$results/${file%.mp3}".round*.json
-    done
-} | tee "$table"
+bench/speed-table.sh "$results" | tee "$results/table.md"
 echo "(rounds: $rounds x $runsPerRound runs, warmup 1 per round; JSON in $results)"
