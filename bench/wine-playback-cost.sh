@@ -105,8 +105,9 @@ process_ticks() {
 # The processes of this Wine prefix other than the given one: wineserver and Wine's services
 # (the display and the sound server inherited the prefix's variable too; they are not Wine's).
 other_wine_pids() {
-    local pid
-    for pid in $(ls /proc | grep -E '^[0-9]+$'); do
+    local dir pid
+    for dir in /proc/[0-9]*; do
+        pid=${dir#/proc/}
         case "$pid" in "$1" | "$pulse_pid" | "$xvfb_pid" | "$$" | "$BASHPID") continue ;; esac
         if { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX"; then
             echo "$pid"
