@@ -23,18 +23,27 @@ constexpr int32_t kLastSampleBelowThreeQuarterTurns = 1636507915;
 // sin(r) = r * P(r^2) on |r| <= 1.5708, P of degree 6 (a Chebyshev fit): relative error below
 // 2^-43.5, rounding in the evaluation adds at most about 2^-49. Lowest degree first.
 constexpr double kSineCoefficients[7] = {
-    0x1.ffffffffffe3ap-1,  -0x1.5555555543bdcp-3, 0x1.11111109eef52p-7, -0x1.a019fd48e8d66p-13,
+    0x1.ffffffffffe3ap-1,  -0x1.5555555543bdcp-3,  0x1.11111109eef52p-7,  -0x1.a019fd48e8d66p-13,
     0x1.71dcf81e58292p-19, -0x1.ae0448651caedp-26, 0x1.52e5700a3f622p-33,
 };
 
 // Deciding the float. The approximation and the C library's sine (within about 1 ulp of a
-// double) differ by less than 2^-43 of the result, so if the approximation moved down and up by
-// 2^-40 of itself still rounds to one float, the library's sine rounds to that float too;
+// double) differ by less than 2^-43 of the result. If no float rounding midpoint lies within
+// 2^-40 of the result around the approximation, the library's sine rounds to the same float;
 // otherwise the library decides.
 constexpr double kRelativeMargin = 0x1p-40;
+// The same test on the bits of a double: rounding to float drops the low 29 mantissa bits, the
+// midpoint is 1 followed by 28 zeros, and 2^13 units of the last place are at least 2^-40 of the
+// value.
+constexpr uint32_t kDroppedBits = 0x1fffffff;
+constexpr uint32_t kHalfwayBits = 0x10000000;
+constexpr uint32_t kMarginInUlps = 0x2000;
+
 // Near the zero crossings at +-pi the sine is a small difference of nearly equal numbers, and
-// some C libraries (the x87 fsin instruction, with its 66-bit pi) are off there by some 1e-20 per
-// half turn. This much more per half turn keeps those results safe as well.
-constexpr double kMarginPerHalfTurn = 0x1p-60;
+// some C libraries (the x87 fsin instruction, with its 66-bit pi) are off there by some 1e-20,
+// far more than 2^-43 of a result below about 1e-7. Samples within this window of the crossing
+// (results below about 1.2e-5) are left to the library.
+constexpr uint32_t kCrossingSample = 1091007336;  // pi / kShapingFactor, rounded
+constexpr uint32_t kCrossingWindowSamples = 4096;
 
 }  // namespace talvero::shaping

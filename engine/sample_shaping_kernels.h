@@ -9,7 +9,7 @@ namespace talvero::shaping {
 
 // sin(sample x kShapingFactor) through the C library, rounded to float: the definition.
 float ReferenceShape(int32_t fixedPointSample);
-// Overwrites the lanes of out whose bit is set in laneMask with ReferenceShape of the same lane.
+// Overwrites each shaped[lane] whose bit is set in laneMask with ReferenceShape of that lane.
 void SettleLanes(const int32_t* fixedPointSamples, float* shaped, unsigned laneMask);
 
 // Plain C++, any platform.

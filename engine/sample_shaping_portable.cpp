@@ -20,8 +20,12 @@ float ToFloat(double value) {
     return rounded;
 }
 #else
-double AngleOf(int32_t fixedPointSample) { return static_cast<double>(fixedPointSample) * kShapingFactor; }
-float ToFloat(double value) { return static_cast<float>(value); }
+double AngleOf(int32_t fixedPointSample) {
+    return static_cast<double>(fixedPointSample) * kShapingFactor;
+}
+float ToFloat(double value) {
+    return static_cast<float>(value);
+}
 #endif
 
 constexpr double kSignOfParity[2] = {1.0, -1.0};
@@ -34,13 +38,19 @@ float ReferenceShape(int32_t fixedPointSample) {
 
 void SettleLanes(const int32_t* fixedPointSamples, float* shaped, unsigned laneMask) {
     for (unsigned lane = 0; laneMask != 0; ++lane, laneMask >>= 1) {
-        if (laneMask & 1u) shaped[lane] = ReferenceShape(fixedPointSamples[lane]);
+        if (laneMask & 1u)
+            shaped[lane] = ReferenceShape(fixedPointSamples[lane]);
     }
 }
 
 float ShapeOnePortable(int32_t s) {
-    const int halfTurns = (s > kLastSampleBelowQuarterTurn) + (s > kLastSampleBelowThreeQuarterTurns) -
-                          (s < -kLastSampleBelowQuarterTurn) - (s < -kLastSampleBelowThreeQuarterTurns);
+    const uint32_t magnitude = s < 0 ? 0u - static_cast<uint32_t>(s) : static_cast<uint32_t>(s);
+    if (magnitude - (kCrossingSample - kCrossingWindowSamples) < 2 * kCrossingWindowSamples)
+        return ReferenceShape(s);
+
+    const int halfTurns =
+        (s > kLastSampleBelowQuarterTurn) + (s > kLastSampleBelowThreeQuarterTurns) -
+        (s < -kLastSampleBelowQuarterTurn) - (s < -kLastSampleBelowThreeQuarterTurns);
     const double turns = halfTurns;
     const double reduced = (AngleOf(s) - turns * kPiHigh) - turns * kPiLow;
 
@@ -54,14 +64,16 @@ float ShapeOnePortable(int32_t s) {
     const double poly = (low + middle * u2) + high * (u2 * u2);
     const double sine = reduced * poly * kSignOfParity[halfTurns & 1];
 
-    const double margin = std::fabs(sine) * kRelativeMargin + std::fabs(turns) * kMarginPerHalfTurn;
+    const double margin = std::fabs(sine) * kRelativeMargin;
     const float below = ToFloat(sine - margin);
-    if (below != ToFloat(sine + margin)) return ReferenceShape(s);
+    if (below != ToFloat(sine + margin))
+        return ReferenceShape(s);
     return below;
 }
 
 void ShapePortable(const int32_t* fixedPointSamples, float* shaped, size_t count) {
-    for (size_t i = 0; i < count; ++i) shaped[i] = ShapeOnePortable(fixedPointSamples[i]);
+    for (size_t i = 0; i < count; ++i)
+        shaped[i] = ShapeOnePortable(fixedPointSamples[i]);
 }
 
 }  // namespace talvero::shaping

@@ -29,10 +29,11 @@ std::vector<int32_t> MusicLikeSamples() {
     for (size_t i = 0; i < samples.size(); ++i) {
         const double t = static_cast<double>(i) / 44100.0;
         const double loudness = 0.75 + 0.55 * std::sin(2.0 * std::numbers::pi * 0.7 * t);
-        const double value = loudness * (0.45 * std::sin(2.0 * std::numbers::pi * 220.0 * t) +
-                                         0.30 * std::sin(2.0 * std::numbers::pi * 331.0 * t + 1.0) +
-                                         0.15 * std::sin(2.0 * std::numbers::pi * 1870.0 * t + 2.0)) +
-                             noise(random);
+        const double value =
+            loudness * (0.45 * std::sin(2.0 * std::numbers::pi * 220.0 * t) +
+                        0.30 * std::sin(2.0 * std::numbers::pi * 331.0 * t + 1.0) +
+                        0.15 * std::sin(2.0 * std::numbers::pi * 1870.0 * t + 2.0)) +
+            noise(random);
         samples[i] = static_cast<int32_t>(value * kFullScale);
     }
     return samples;
@@ -42,14 +43,16 @@ std::vector<int32_t> MusicLikeSamples() {
 std::vector<int32_t> FullRangeSamples() {
     std::mt19937 random(7);
     std::vector<int32_t> samples(kFrameSamples * kFrameCount);
-    for (int32_t& sample : samples) sample = static_cast<int32_t>(random());
+    for (int32_t& sample : samples)
+        sample = static_cast<int32_t>(random());
     return samples;
 }
 
 // What ShapeSamples did before the kernels: one library sine per sample.
 void ShapeWithLibrarySine(const int32_t* samples, float* shaped, size_t count) {
     for (size_t i = 0; i < count; ++i) {
-        shaped[i] = static_cast<float>(std::sin(static_cast<double>(samples[i]) * talvero::kShapingFactor));
+        shaped[i] =
+            static_cast<float>(std::sin(static_cast<double>(samples[i]) * talvero::kShapingFactor));
     }
 }
 
@@ -65,8 +68,8 @@ void RunShaping(benchmark::State& state, ShapeFunction shape, const std::vector<
     }
     const auto samplesShaped = static_cast<double>(state.iterations() * kFrameSamples);
     state.SetItemsProcessed(static_cast<int64_t>(samplesShaped));
-    state.counters["time_per_sample"] =
-        benchmark::Counter(samplesShaped, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["time_per_sample"] = benchmark::Counter(
+        samplesShaped, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 }  // namespace
@@ -87,13 +90,14 @@ int main(int argc, char** argv) {
 #endif
     };
 #if defined(TALVERO_SHAPING_X86_64)
-    if (talvero::shaping::CpuHasAvx2Fma()) candidates.push_back({"avx2_fma", talvero::shaping::ShapeAvx2Fma});
+    if (talvero::shaping::CpuHasAvx2Fma())
+        candidates.push_back({"avx2_fma", talvero::shaping::ShapeAvx2Fma});
 #endif
     for (const Candidate& candidate : candidates) {
         benchmark::RegisterBenchmark((std::string(candidate.name) + "/music").c_str(), RunShaping,
                                      candidate.shape, &music);
-        benchmark::RegisterBenchmark((std::string(candidate.name) + "/full_range").c_str(), RunShaping,
-                                     candidate.shape, &fullRange);
+        benchmark::RegisterBenchmark((std::string(candidate.name) + "/full_range").c_str(),
+                                     RunShaping, candidate.shape, &fullRange);
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

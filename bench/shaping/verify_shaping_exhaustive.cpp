@@ -41,10 +41,12 @@ int g_reported = 0;
 
 void ReportMismatch(const char* kernel, int32_t sample, float got, float expected) {
     std::lock_guard<std::mutex> lock(g_reportMutex);
-    if (++g_reported > 20) return;
+    if (++g_reported > 20)
+        return;
     std::printf("  %s: sample %ld gives %.9g (0x%08lx), reference %.9g (0x%08lx)\n", kernel,
-                static_cast<long>(sample), static_cast<double>(got), static_cast<unsigned long>(Bits(got)),
-                static_cast<double>(expected), static_cast<unsigned long>(Bits(expected)));
+                static_cast<long>(sample), static_cast<double>(got),
+                static_cast<unsigned long>(Bits(got)), static_cast<double>(expected),
+                static_cast<unsigned long>(Bits(expected)));
 }
 
 void CheckRange(std::deque<Kernel>& kernels, std::atomic<uint64_t>& nextBlock) {
@@ -53,16 +55,20 @@ void CheckRange(std::deque<Kernel>& kernels, std::atomic<uint64_t>& nextBlock) {
     const uint64_t blockCount = (kAllInputs + kBlockSamples - 1) / kBlockSamples;
     for (;;) {
         const uint64_t firstBlock = nextBlock.fetch_add(kBlocksPerJob);
-        if (firstBlock >= blockCount) return;
+        if (firstBlock >= blockCount)
+            return;
         const uint64_t endBlock = std::min(firstBlock + kBlocksPerJob, blockCount);
         for (uint64_t block = firstBlock; block < endBlock; ++block) {
             const uint64_t begin = block * kBlockSamples;
-            const size_t count = static_cast<size_t>(std::min<uint64_t>(kBlockSamples, kAllInputs - begin));
+            const size_t count =
+                static_cast<size_t>(std::min<uint64_t>(kBlockSamples, kAllInputs - begin));
             for (size_t i = 0; i < count; ++i) {
                 // Walk the inputs as unsigned offsets from INT32_MIN.
-                const auto sample = static_cast<int32_t>(static_cast<int64_t>(begin + i) + INT32_MIN);
+                const auto sample =
+                    static_cast<int32_t>(static_cast<int64_t>(begin + i) + INT32_MIN);
                 samples[i] = sample;
-                expected[i] = static_cast<float>(std::sin(static_cast<double>(sample) * kShapingFactor));
+                expected[i] =
+                    static_cast<float>(std::sin(static_cast<double>(sample) * kShapingFactor));
             }
             for (Kernel& kernel : kernels) {
                 kernel.shape(samples.data(), got.data(), count);
@@ -78,7 +84,8 @@ void CheckRange(std::deque<Kernel>& kernels, std::atomic<uint64_t>& nextBlock) {
 }
 
 void ShapeEachAlone(const int32_t* samples, float* shaped, size_t count) {
-    for (size_t i = 0; i < count; ++i) shaped[i] = talvero::ShapeSample(samples[i]);
+    for (size_t i = 0; i < count; ++i)
+        shaped[i] = talvero::ShapeSample(samples[i]);
 }
 
 }  // namespace
@@ -105,16 +112,20 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     std::atomic<uint64_t> nextBlock{0};
     std::vector<std::thread> threads;
-    for (int t = 0; t < threadCount; ++t) threads.emplace_back(CheckRange, std::ref(kernels), std::ref(nextBlock));
-    for (std::thread& thread : threads) thread.join();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    for (int t = 0; t < threadCount; ++t)
+        threads.emplace_back(CheckRange, std::ref(kernels), std::ref(nextBlock));
+    for (std::thread& thread : threads)
+        thread.join();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     uint64_t total = 0;
     for (const Kernel& kernel : kernels) {
         const uint64_t mismatches = kernel.mismatches.load();
         total += mismatches;
         std::printf("%-12s %llu mismatches in %llu inputs\n", kernel.name,
-                    static_cast<unsigned long long>(mismatches), static_cast<unsigned long long>(kAllInputs));
+                    static_cast<unsigned long long>(mismatches),
+                    static_cast<unsigned long long>(kAllInputs));
     }
     std::printf("%d threads, %.1f s\n", threadCount, seconds);
     return total == 0 ? 0 : 1;

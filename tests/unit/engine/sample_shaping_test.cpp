@@ -35,8 +35,10 @@ TEST(SampleShaping, MapsFixedPointThroughTheSineCurve) {
 TEST(SampleShaping, BlockShapingEqualsTheCorrectlyRoundedSine) {
     // Spread over the whole input range, with the full-scale region sampled densely.
     std::vector<int32_t> inputs;
-    for (int64_t s = INT32_MIN; s <= INT32_MAX; s += 104729) inputs.push_back(static_cast<int32_t>(s));
-    for (int32_t s = -(1 << 28); s <= (1 << 28); s += 977) inputs.push_back(s);
+    for (int64_t s = INT32_MIN; s <= INT32_MAX; s += 104729)
+        inputs.push_back(static_cast<int32_t>(s));
+    for (int32_t s = -(1 << 28); s <= (1 << 28); s += 977)
+        inputs.push_back(s);
     inputs.push_back(INT32_MIN);
     inputs.push_back(INT32_MAX);
     std::vector<float> shaped(inputs.size());
@@ -67,14 +69,17 @@ struct Kernel {
 std::vector<Kernel> KernelsThisProcessorRuns() {
     std::vector<Kernel> kernels = {
         {"ShapeSamples", ShapeSamples},
-        {"ShapeSample", [](const int32_t* in, float* out, size_t n) {
-             for (size_t i = 0; i < n; ++i) out[i] = ShapeSample(in[i]);
+        {"ShapeSample",
+         [](const int32_t* in, float* out, size_t n) {
+             for (size_t i = 0; i < n; ++i)
+                 out[i] = ShapeSample(in[i]);
          }},
         {"portable", shaping::ShapePortable},
     };
 #if defined(TALVERO_SHAPING_X86_64)
     kernels.push_back({"sse2", shaping::ShapeSse2});
-    if (shaping::CpuHasAvx2Fma()) kernels.push_back({"avx2-fma", shaping::ShapeAvx2Fma});
+    if (shaping::CpuHasAvx2Fma())
+        kernels.push_back({"avx2-fma", shaping::ShapeAvx2Fma});
 #endif
     return kernels;
 }
@@ -84,8 +89,8 @@ std::vector<Kernel> KernelsThisProcessorRuns() {
 // placed in every lane of the vector steps and in the scalar tail, in blocks of every length up to
 // two steps of eight plus a tail; the slot past the block must stay untouched.
 TEST(SampleShaping, EveryKernelSettlesNearHalfwayInputsInEveryLaneAndTheTail) {
-    const int32_t nearHalfway[] = {798145,     -837509,    5051588,     -6156318,    9585605,
-                                   -21760531,  23681262,   -135652746,  153659123,   244025534,
+    const int32_t nearHalfway[] = {798145,     -837509,     5051588,    -6156318,  9585605,
+                                   -21760531,  23681262,    -135652746, 153659123, 244025534,
                                    -519906074, -2041299290, -2147147920};
     const float guard = -7.0f;
     for (const Kernel& kernel : KernelsThisProcessorRuns()) {
@@ -94,7 +99,8 @@ TEST(SampleShaping, EveryKernelSettlesNearHalfwayInputsInEveryLaneAndTheTail) {
             for (size_t length = 1; length <= 19; ++length) {
                 for (size_t position = 0; position < length; ++position) {
                     std::vector<int32_t> samples(length);
-                    for (size_t i = 0; i < length; ++i) samples[i] = static_cast<int32_t>(i * 40000037) - (1 << 28);
+                    for (size_t i = 0; i < length; ++i)
+                        samples[i] = static_cast<int32_t>(i * 40000037) - (1 << 28);
                     samples[position] = hard;
                     std::vector<float> shaped(length + 1, guard);
                     kernel.shape(samples.data(), shaped.data(), length);
