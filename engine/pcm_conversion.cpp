@@ -56,7 +56,21 @@ void ConvertChunkTo16Bit(const int32_t* left, const int32_t* right, int frames, 
 }
 
 void ScaleChunk(const float* shaped, double scale, int frames, int32_t* scaled) {
-    for (int i = 0; i < frames; ++i) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Four samples per step, with the scalar loop's exact steps: widening to double is exact,
+    // the product is the same IEEE multiplication, and cvttpd truncates toward zero as the cast
+    // does (shaped samples lie in -1..1, so every product fits).
+    const __m128d factor = _mm_set1_pd(scale);
+    for (; i + 4 <= frames; i += 4) {
+        __m128 four = _mm_loadu_ps(shaped + i);
+        __m128i low = _mm_cvttpd_epi32(_mm_mul_pd(_mm_cvtps_pd(four), factor));
+        __m128i high =
+            _mm_cvttpd_epi32(_mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(four, four)), factor));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(scaled + i), _mm_unpacklo_epi64(low, high));
+    }
+#endif
+    for (; i < frames; ++i) {
         scaled[i] = static_cast<int32_t>(static_cast<double>(shaped[i]) * scale);
     }
 }

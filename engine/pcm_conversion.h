@@ -12,7 +12,8 @@ void ConvertChunkTo16Bit(const int32_t* left, const int32_t* right, int frames, 
 // The same conversion one sample at a time; gives identical results on every platform.
 void ConvertChunkTo16BitPlain(const int32_t* left, const int32_t* right, int frames, int16_t* out);
 
-// Scales shaped samples by scale in double precision and truncates toward zero.
+// Scales shaped samples (-1..1) by scale in double precision and truncates toward zero; packed
+// SSE2 arithmetic where the processor has it gives the same results.
 void ScaleChunk(const float* shaped, double scale, int frames, int32_t* scaled);
 
 }  // namespace talvero

@@ -19,8 +19,15 @@ enum mad_flow OutputCallback(void*, struct mad_header const*, struct mad_pcm* pc
     static_assert(sizeof(mad_fixed_t) == sizeof(int32_t));
     const auto* left = reinterpret_cast<const int32_t*>(pcm->samples[0]);
     const auto* right = reinterpret_cast<const int32_t*>(pcm->samples[pcm->channels == 2 ? 1 : 0]);
-    ShapeSamples(left, g_leftQueue.AppendSpace(length), length);
-    ShapeSamples(right, g_rightQueue.AppendSpace(length), length);
+    float* shapedLeft = g_leftQueue.AppendSpace(length);
+    ShapeSamples(left, shapedLeft, length);
+    float* shapedRight = g_rightQueue.AppendSpace(length);
+    if (right == left) {
+        // One channel: the right samples are the left ones, already shaped.
+        memcpy(shapedRight, shapedLeft, length * sizeof(float));
+    } else {
+        ShapeSamples(right, shapedRight, length);
+    }
     return MAD_FLOW_CONTINUE;
 }
 

@@ -1,6 +1,7 @@
 #include "tools/talvero-render/wav_writer.h"
 
 #include <cstring>
+#include <new>
 
 namespace talvero {
 
@@ -13,6 +14,11 @@ void PutLittleEndian(uint8_t* out, uint32_t value, int bytes) {
 // The data of a WAV file stays below 4 GiB.
 constexpr uint64_t kMaxDataBytes = 0xFFFFFFFFull - 36;
 
+// The simulated device hands over a millisecond of sound per call (a few hundred bytes); with
+// stdio's default buffer every 4 KiB would cost a system call, a visible share of a render. A
+// much larger buffer costs more in first-touch page faults than it saves in calls.
+constexpr size_t kWriteBufferBytes = 64 * 1024;
+
 }  // namespace
 
 WavWriter::~WavWriter() {
@@ -22,6 +28,10 @@ WavWriter::~WavWriter() {
 bool WavWriter::Open(const char* path, uint32_t sampleRate) {
     file_ = std::fopen(path, "wb");
     if (file_ == nullptr) return false;
+    // stdio ignores the size unless it is given the buffer. Without it the writer still works,
+    // only slower.
+    writeBuffer_.reset(new (std::nothrow) char[kWriteBufferBytes]);
+    if (writeBuffer_) std::setvbuf(file_, writeBuffer_.get(), _IOFBF, kWriteBufferBytes);
     sampleRate_ = sampleRate;
     return WriteHeader(0);
 }

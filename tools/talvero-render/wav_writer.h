@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 
 namespace talvero {
 
@@ -19,6 +20,8 @@ public:
 private:
     bool WriteHeader(uint32_t dataBytes);
 
+    // stdio's buffer for file_; it outlives the file, which Finish or the destructor closes.
+    std::unique_ptr<char[]> writeBuffer_;
     std::FILE* file_ = nullptr;
     uint32_t sampleRate_ = 0;
     uint64_t dataBytes_ = 0;

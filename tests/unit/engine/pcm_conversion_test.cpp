@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -59,6 +60,27 @@ TEST(PcmConversion, PackedAndPlainConversionsAgree) {
         for (int i = 1; i < frames; ++i) {
             ASSERT_EQ(plain[2 * i], std::clamp(left[i], -32768, 32767));
             ASSERT_EQ(plain[2 * i + 1], std::clamp(right[i], -32768, 32767));
+        }
+    }
+}
+
+TEST(PcmConversion, ScalingTruncatesTowardZeroAtEveryChunkLength) {
+    // Products just short of a whole number, and halves, tell truncation from rounding.
+    const float edges[] = {1.0f, -1.0f, 0.0f, -0.0f, 0.9999f / 32767, -0.9999f / 32767,
+                           1.5f / 32767, -1.5f / 32767, 32766.999f / 32767, -32766.999f / 32767};
+    std::mt19937 random(54321);
+    std::uniform_real_distribution<float> anyShaped(-1.0f, 1.0f);
+    for (int frames : {1, 2, 3, 4, 5, 7, 8, 367, 735, 800, 1152}) {
+        SCOPED_TRACE(frames);
+        std::vector<float> shaped(frames);
+        for (int i = 0; i < frames; ++i) {
+            shaped[i] = i < frames / 2 ? edges[i % std::size(edges)] : anyShaped(random);
+        }
+        std::vector<int32_t> scaled(frames, 0x12345678);
+        ScaleChunk(shaped.data(), 32767.0, frames, scaled.data());
+        for (int i = 0; i < frames; ++i) {
+            double product = static_cast<double>(shaped[i]) * 32767.0;
+            ASSERT_EQ(scaled[i], static_cast<int32_t>(std::trunc(product))) << i << ": " << shaped[i];
         }
     }
 }

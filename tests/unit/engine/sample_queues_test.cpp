@@ -46,7 +46,10 @@ TEST_F(SampleQueues, OneChannelFramePlaysTheSameSamplesOnTheRight) {
     OutputCallback(nullptr, nullptr, &mono);
     ASSERT_EQ(g_leftQueue.Size(), 576u);
     ASSERT_EQ(g_rightQueue.Size(), 576u);
-    for (unsigned i = 0; i < 576; ++i) ASSERT_EQ(g_rightQueue.At(i), g_leftQueue.At(i));
+    for (unsigned i = 0; i < 576; ++i) {
+        ASSERT_EQ(g_leftQueue.At(i), ShapeSample(mono.samples[0][i]));
+        ASSERT_EQ(g_rightQueue.At(i), g_leftQueue.At(i));
+    }
 }
 
 TEST_F(SampleQueues, EmptyFrameAddsNothingAndGivesNoStorage) {

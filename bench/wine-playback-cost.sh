@@ -1,0 +1,211 @@
+#!/usr/bin/env bash
+# Playback cost: the processor time the Windows program takes per second of playback under
+# Wine, playing into a PulseAudio null sink (whose play cursor moves in real time), against
+# mpg123 and madplay playing the same file into the same sink.
+#
+# usage: bench/wine-playback-cost.sh [--perf] [SECONDS]    (default: 30 s measured per player)
+#   --perf also samples the Windows program's processes with perf while they are measured.
+# Needs build/mingw-x86_64/bin/"TALVERO Media Player.exe" (scripts/build-windows.sh x86_64) and
+# the inputs of bench/make-inputs.sh. Runs its own display (Xvfb), sound server and fresh Wine
+# prefix, and stops exactly what it started. Output: a table on stdout and in
+# build/bench-results/wine-playback-cost.md.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+scripts/setup.sh bench wine
+
+perf=0
+if [ "${1:-}" = "--perf" ]; then
+    perf=1
+    shift
+fi
+seconds=${1:-30}
+settleSeconds=5  # after the start, before measuring: Wine's start and the first timer tick
+
+exec 9>/tmp/talvero-bench.lock
+flock 9
+
+program="$root/build/mingw-x86_64/bin/TALVERO Media Player.exe"
+input="$root/build/bench-inputs/cbr128_44k_stereo.mp3"
+results="$root/build/bench-results"
+mkdir -p "$results"
+if [ ! -f "$program" ]; then
+    echo "missing $program: run scripts/build-windows.sh x86_64 first" >&2
+    exit 1
+fi
+if [ ! -s "$input" ]; then
+    echo "missing $input: run bench/make-inputs.sh first" >&2
+    exit 1
+fi
+
+wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver
+scratch=$(mktemp -d)
+export WINEPREFIX="$scratch/prefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+xvfb_pid=""
+pulse_pid=""
+player_pids=()
+cleanup() {
+    for pid in "${player_pids[@]}"; do
+        if kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi
+    done
+    if [ -d "$WINEPREFIX" ]; then "$wineserver" -k 2>/dev/null || true; fi
+    if [ -n "$pulse_pid" ]; then kill "$pulse_pid" 2>/dev/null || true; fi
+    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+display=90
+while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
+    display=$((display + 1))
+done
+Xvfb ":$display" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+export DISPLAY=":$display"
+for _ in $(seq 50); do
+    [ -e "/tmp/.X11-unix/X$display" ] && break
+    sleep 0.1
+done
+
+mkdir -p "$scratch/pulse-home" "$scratch/pulse-runtime"
+chmod 700 "$scratch/pulse-runtime"
+HOME="$scratch/pulse-home" XDG_RUNTIME_DIR="$scratch/pulse-runtime" \
+    pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
+    --load="module-null-sink sink_name=cap" \
+    --load="module-native-protocol-unix auth-anonymous=1 socket=$scratch/pulse.sock" \
+    >"$scratch/pulse.log" 2>&1 &
+pulse_pid=$!
+export PULSE_SERVER="unix:$scratch/pulse.sock"
+for _ in $(seq 50); do
+    [ -S "$scratch/pulse.sock" ] && break
+    sleep 0.1
+done
+if [ ! -S "$scratch/pulse.sock" ]; then
+    echo "the sound server did not start" >&2
+    exit 1
+fi
+
+echo "Creating a fresh Wine prefix" >&2
+"$wine" wineboot --init >/dev/null 2>&1
+"$wineserver" -w
+
+clockTicks=$(getconf CLK_TCK)
+
+# User + system clock ticks of one process (0 once it has gone). The fields are counted after
+# the name in parentheses: Wine names a process after its program, spaces and all.
+process_ticks() {
+    { sed 's/.*) //' "/proc/$1/stat" || echo "x 0 0 0 0 0 0 0 0 0 0 0 0"; } 2>/dev/null |
+        awk '{ print $12 + $13 }'
+}
+
+# The processes of this Wine prefix other than the given one: wineserver and Wine's services
+# (the display and the sound server inherited the prefix's variable too; they are not Wine's).
+other_wine_pids() {
+    local dir pid
+    for dir in /proc/[0-9]*; do
+        pid=${dir#/proc/}
+        case "$pid" in "$1" | "$pulse_pid" | "$xvfb_pid" | "$$" | "$BASHPID") continue ;; esac
+        if { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX"; then
+            echo "$pid"
+        fi
+    done
+}
+
+sum_ticks() {
+    local total=0 pid
+    for pid in "$@"; do total=$((total + $(process_ticks "$pid"))); done
+    echo "$total"
+}
+
+percent() { awk -v t="$1" -v hz="$clockTicks" -v s="$2" 'BEGIN { printf "%.2f", 100 * t / hz / s }'; }
+
+rows=()
+# measure NAME PLAYER_PIDS... : measures the players, Wine's other processes and the server.
+measure() {
+    local name=$1
+    shift
+    local players=("$@")
+    sleep "$settleSeconds"
+    local others=()
+    if [ "$name" = "TALVERO (Wine)" ]; then mapfile -t others < <(other_wine_pids "${players[0]}"); fi
+    local p0 w0 s0 t0 p1 w1 s1 t1
+    p0=$(sum_ticks "${players[@]}")
+    w0=$(sum_ticks "${others[@]}")
+    s0=$(process_ticks "$pulse_pid")
+    t0=$(date +%s.%N)
+    local perf_pid=""
+    if [ "$perf" -eq 1 ] && [ "$name" = "TALVERO (Wine)" ]; then
+        local ids
+        ids=$(printf '%s,' "${players[@]}" "${others[@]}")
+        perf record -q -o "$results/wine-perf.data" -p "${ids%,}" -- sleep "$seconds" \
+            >/dev/null 2>&1 &
+        perf_pid=$!
+    fi
+    sleep "$seconds"
+    p1=$(sum_ticks "${players[@]}")
+    w1=$(sum_ticks "${others[@]}")
+    s1=$(process_ticks "$pulse_pid")
+    t1=$(date +%s.%N)
+    if [ -n "$perf_pid" ]; then
+        wait "$perf_pid" || true
+        perf report -i "$results/wine-perf.data" --stdio --no-children --sort comm,dso,symbol \
+            >"$results/wine-perf.txt" 2>/dev/null || true
+        perf report -i "$results/wine-perf.data" --stdio --no-children --sort pid \
+            >"$results/wine-perf-threads.txt" 2>/dev/null || true
+    fi
+    local wall
+    wall=$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')
+    for pid in "${players[@]}"; do
+        kill -0 "$pid" 2>/dev/null || { echo "$name stopped before the end of the measurement" >&2; exit 1; }
+    done
+    rows+=("| $name | $(percent $((p1 - p0)) "$wall") | $(percent $((w1 - w0)) "$wall") | $(percent $((s1 - s0)) "$wall") |")
+}
+
+stop_players() {
+    for pid in "${player_pids[@]}"; do
+        if kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi
+        wait "$pid" 2>/dev/null || true
+    done
+    player_pids=()
+    sleep 1
+}
+
+# The Windows program, playing its stored one-track playlist with Auto Play.
+folder="$scratch/play"
+mkdir -p "$folder"
+cp "$input" "$folder/track.mp3"
+printf '%s;' "Z:${folder//\//\\}\\track.mp3" >"$folder/Default.list"
+printf '\0\0\0\0\0\0\0\0\0\0\0\0\1\0\0\0' >"$folder/Config.dat"  # volume, random, loop, auto play
+echo "Measuring the Windows program" >&2
+(cd "$folder" && exec "$wine" "$program") >"$scratch/program.log" 2>&1 &
+player_pids=($!)
+measure "TALVERO (Wine)" "${player_pids[@]}"
+stop_players
+"$wineserver" -k 2>/dev/null || true
+
+echo "Measuring mpg123" >&2
+mpg123 -q -o pulse "$input" &
+player_pids=($!)
+measure "mpg123 -o pulse" "${player_pids[@]}"
+stop_players
+
+echo "Measuring madplay" >&2
+# madplay writes raw PCM into a pipe as fast as pacat takes it; pacat plays it at the sink's pace.
+mkfifo "$scratch/pcm"
+pacat --rate=44100 --channels=2 --format=s16le <"$scratch/pcm" &
+pacat_pid=$!
+madplay -q -o "raw:$scratch/pcm" "$input" &
+player_pids=($! "$pacat_pid")
+measure "madplay + pacat" "${player_pids[@]}"
+stop_players
+
+{
+    echo "| player | player CPU % | other Wine processes CPU % | sound server CPU % |"
+    echo "|---|---:|---:|---:|"
+    printf '%s\n' "${rows[@]}"
+} | tee "$results/wine-playback-cost.md"
+echo "($seconds s measured per player after $settleSeconds s; CPU % of one processor)"
