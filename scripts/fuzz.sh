@@ -21,7 +21,7 @@ all_targets=(mp3_play playlist_file settings_file folder_scan)
 target=${1:-all}
 seconds=${2:-60}
 
-scripts/setup.sh native fixtures fuzz >/dev/null
+scripts/setup.sh native fuzz >/dev/null
 
 libmad_source=${TALVERO_LIBMAD_SOURCE_DIR:-}
 if [ -z "$libmad_source" ] && [ -x scripts/fetch-libmad-source.sh ]; then

@@ -12,7 +12,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <iterator>
 #include <optional>
 #include <random>
@@ -292,11 +291,7 @@ TEST_P(RenderToolBadInput, GivesTheDocumentedStatusAndMessage) {
     if (row.memoryMarginInBytes != 0) {
         uint64_t bound = std::filesystem::file_size(input) + row.memoryMarginInBytes;
         uint64_t peak = static_cast<uint64_t>(run.peakRssInKb) * 1024;
-        if (kUnderAddressSanitizer) {
-            std::cout << "peak memory " << peak << " bytes, not checked under AddressSanitizer\n";
-        } else {
-            EXPECT_LT(peak, bound) << "peak memory in bytes";
-        }
+        EXPECT_LT(peak, bound) << "peak memory in bytes";
     }
 
     if (outcome == Outcome::Plays) {
