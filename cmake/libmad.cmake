@@ -6,3 +6,46 @@ if(NOT WIN32)
     add_library(talvero_libmad INTERFACE)
     target_link_libraries(talvero_libmad INTERFACE PkgConfig::MAD)
 endif()
+
+if(WIN32)
+    # Debian's source package with its patches applied (they mend out-of-bounds reads on hostile
+    # files); fetched once into build/third_party and shared by both Windows builds.
+    set(TALVERO_LIBMAD_SOURCE_DIR "${PROJECT_SOURCE_DIR}/build/third_party/libmad/libmad-0.15.1b"
+        CACHE PATH "Debian's unpacked libmad source package")
+    if(NOT EXISTS "${TALVERO_LIBMAD_SOURCE_DIR}/frame.c")
+        message(STATUS "Fetching libmad's Debian source package")
+        execute_process(
+            COMMAND "${PROJECT_SOURCE_DIR}/scripts/fetch-libmad-source.sh"
+            RESULT_VARIABLE fetch_result
+            OUTPUT_VARIABLE fetched_dir
+            OUTPUT_STRIP_TRAILING_WHITESPACE)
+        if(NOT fetch_result EQUAL 0 OR NOT EXISTS "${TALVERO_LIBMAD_SOURCE_DIR}/frame.c")
+            message(FATAL_ERROR "libmad's source is missing; run scripts/fetch-libmad-source.sh")
+        endif()
+    endif()
+
+    # The fixed-point multiply: 64-bit arithmetic on x86_64, the x86 assembler form on i686
+    # (the choices of Debian's configure for those processors).
+    if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+        set(TALVERO_LIBMAD_FPM FPM_64BIT)
+    else()
+        set(TALVERO_LIBMAD_FPM FPM_INTEL)
+    endif()
+
+    set(libmad_generated "${CMAKE_BINARY_DIR}/third_party/libmad")
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/libmad/config.h.in ${libmad_generated}/config.h @ONLY)
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/libmad/mad.h.in ${libmad_generated}/include/mad.h
+                   @ONLY)
+
+    set(libmad_sources version.c fixed.c bit.c timer.c stream.c frame.c synth.c decoder.c
+        layer12.c layer3.c huffman.c)
+    list(TRANSFORM libmad_sources PREPEND "${TALVERO_LIBMAD_SOURCE_DIR}/")
+    add_library(talvero_libmad STATIC ${libmad_sources})
+    set_target_properties(talvero_libmad PROPERTIES OUTPUT_NAME mad C_STANDARD 99)
+    target_compile_definitions(talvero_libmad PRIVATE HAVE_CONFIG_H)
+    target_include_directories(talvero_libmad
+        PRIVATE ${libmad_generated} ${TALVERO_LIBMAD_SOURCE_DIR}
+        PUBLIC ${libmad_generated}/include)
+    # Third-party code: its warnings are not ours to mend.
+    target_compile_options(talvero_libmad PRIVATE -w)
+endif()

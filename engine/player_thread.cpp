@@ -17,8 +17,10 @@ int PollPlayRequestOnce() {
     char path[kPathBytes];
     CopyNowPlayingPath(path);
     g_player.PlayFile(g_ownerWindow, path);
-    g_statusShown.store(0);
+    // g_decoding before g_statusShown, here and above: the timer tick claims g_statusShown and
+    // then reads g_decoding, so the line it writes after a claim always shows the new state.
     g_decoding.store(0);
+    g_statusShown.store(0);
     return 1;
 }
 

@@ -1,15 +1,39 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds the player and runs it.
-# Until the Windows program is built here, this plays a file through the player's engine with
-# talvero-render: `scripts/run.sh [INPUT.mp3 [OUTPUT.wav]]` (default: a test tune).
+# Sets up what is missing, builds the x86_64 Windows program and starts it under Wine, in the
+# folder this is run from (where it keeps "Config.dat" and "Default.list").
+#
+#   scripts/run.sh            # on a desktop with a display
+#   scripts/run.sh --xvfb     # without a display: starts a virtual one (Xvfb) for the program
 set -euo pipefail
-cd "$(dirname "$0")/.."
+start_folder="$(pwd)"
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
 
-scripts/setup.sh native
-cmake --preset native >/dev/null
-cmake --build --preset native -j "$(nproc)" --target talvero-render
+use_xvfb=0
+if [ "${1:-}" = "--xvfb" ]; then use_xvfb=1; fi
 
-input=${1:-tests/fixtures/cbr44_stereo.mp3}
-output=${2:-build/rendered.wav}
-build/native/bin/talvero-render "$input" "$output"
-echo "Played $input through the player's engine; what a listener hears is in $output."
+scripts/setup.sh windows wine
+scripts/build-windows.sh x86_64
+
+xvfb_pid=""
+cleanup() { if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi; }
+trap cleanup EXIT
+
+if [ "$use_xvfb" = 1 ]; then
+    display=70
+    while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
+        display=$((display + 1))
+    done
+    Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    export DISPLAY=":$display"
+    echo "Started a virtual display $DISPLAY (Xvfb); the player runs there until you close it."
+elif [ -z "${DISPLAY:-}" ]; then
+    echo "No display: run this on a desktop, or with --xvfb to give the player a virtual one." >&2
+    exit 1
+fi
+
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+cd "$start_folder"
+/usr/lib/wine/wine64 "$root/build/mingw-x86_64/bin/TALVERO Media Player.exe"

@@ -10,7 +10,7 @@ declare -A PACKAGES=(
     [windows]="g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix dpkg-dev debian-archive-keyring"
     [wine]="wine64 xvfb pulseaudio pulseaudio-utils x11-utils xdotool imagemagick"
     [fuzz]="clang libclang-rt-14-dev"
-    [bench]="hyperfine madplay mpg123 ffmpeg time lame"
+    [bench]="hyperfine madplay mpg123 ffmpeg time lame libbenchmark-dev"
 )
 
 parts=("$@")

@@ -3,8 +3,11 @@
 #include "engine/player_state.h"
 #include "engine/ring_buffer.h"
 #include "engine/sample_queues.h"
+#include "platform/sim/sim_dialog.h"
+#include "platform/sim/sim_file_dialog.h"
 #include "platform/sim/sim_sound.h"
 #include "playlist/playlist.h"
+#include "ui/main_dialog.h"
 
 namespace talvero::testing {
 
@@ -14,6 +17,9 @@ void ResetEverything() {
     ResetRingBuffer();
     sim::ResetSoundDevice();
     ClearPlaylist();
+    sim::ResetDialog();
+    sim::ResetFileDialog();
+    ResetRandom();
 }
 
 }  // namespace talvero::testing

@@ -1,5 +1,6 @@
 // Puts the process back into the state it starts in: shared variables, queues, ring-buffer
-// state, the simulated device and the playlist.
+// state, the simulated device, the playlist, the dialog's controls, the file chooser's script
+// and the random generator.
 #pragma once
 
 #include <gtest/gtest.h>

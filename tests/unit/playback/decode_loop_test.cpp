@@ -90,6 +90,21 @@ void PostVolumeThenStopInTheGap(void*) {
     sim::CallAfterNextSetVolume(PostStop, nullptr);
 }
 
+// A stop replaced by a volume before the loop looks: the file plays on at the new volume.
+void PostStopThenVolume(void*) {
+    g_player.RequestStop();
+    g_player.RequestVolume(-500);
+}
+
+TEST_F(DecodeLoop, LaterRequestReplacesOneNotYetTaken) {
+    std::string path = folder_.Write("a.mp3", ReadFixture("cbr44_stereo.mp3"));
+    sim::CallAtVirtualTime(120, PostStopThenVolume, nullptr);
+    ASSERT_EQ(g_player.PlayFile(nullptr, path.c_str()), 1);
+    EXPECT_EQ(sim::Snapshot().volume, -500);
+    size_t decoded = DecodeReference(ReadFixture("cbr44_stereo.mp3")).samples.size() / 2;
+    EXPECT_GE(HeardFrames(), decoded) << "the replaced stop did not end the file";
+}
+
 TEST_F(DecodeLoop, StopWhilePlayingEndsWithinAChunk) {
     std::string path = folder_.Write("a.mp3", ReadFixture("cbr44_stereo.mp3"));
     const uint32_t stopAtMs = 200;

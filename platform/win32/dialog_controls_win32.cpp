@@ -1,0 +1,31 @@
+// The main dialog's own controls, through the window system's dialog-item calls.
+#include <windows.h>
+
+#include "platform/dialog_controls.h"
+
+namespace talvero::platform {
+
+static_assert(kBmGetCheck == BM_GETCHECK && kBmSetCheck == BM_SETCHECK);
+static_assert(kBstUnchecked == BST_UNCHECKED && kBstChecked == BST_CHECKED);
+static_assert(kLbAddString == LB_ADDSTRING && kLbDeleteString == LB_DELETESTRING);
+static_assert(kLbGetSel == LB_GETSEL && kLbGetText == LB_GETTEXT && kLbGetCount == LB_GETCOUNT);
+static_assert(kLbErr == LB_ERR);
+
+intptr_t SendDialogItemMessage(DialogHandle dialog, int controlId, uint32_t message,
+                               uintptr_t wParam, intptr_t lParam) {
+    return SendDlgItemMessageA(static_cast<HWND>(dialog), controlId, message, wParam, lParam);
+}
+
+int SetDialogItemText(DialogHandle dialog, int controlId, const char* text) {
+    return SetDlgItemTextA(static_cast<HWND>(dialog), controlId, text);
+}
+
+uintptr_t SetDialogTimer(DialogHandle dialog, uintptr_t timerId, uint32_t periodInMs) {
+    return SetTimer(static_cast<HWND>(dialog), timerId, periodInMs, nullptr);
+}
+
+int EndDialogWith(DialogHandle dialog, intptr_t result) {
+    return EndDialog(static_cast<HWND>(dialog), result);
+}
+
+}  // namespace talvero::platform

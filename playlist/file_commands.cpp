@@ -1,0 +1,146 @@
+// The File-menu commands that ask for a file: OpenFile, OpenList, Add File and Add Path.
+#include "playlist/file_commands.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "engine/player_control.h"
+#include "engine/player_state.h"
+#include "platform/file_dialog.h"
+#include "platform/folder_listing.h"
+#include "playlist/playlist.h"
+#include "playlist/playlist_file.h"
+
+namespace talvero {
+namespace {
+
+// One byte less than the path buffer, so its last byte always stays zero.
+constexpr int32_t kChooserCapacity = kPathBytes - 1;
+
+// Each filter is description/pattern pairs of zero-terminated texts, ended by an empty text.
+constexpr char kMp3Filter[] = "Mp3 File\0*.mp3\0All File\0*.*\0";
+constexpr char kPlaylistFilter[] = "Playlist File\0*.lst\0All File\0*.*\0";
+constexpr char kMp3FolderFilter[] = "Mp3 File Path\0*.mp3\0All File\0*.*\0";
+
+template <size_t N>
+ChooserRequest MakeChooserRequest(const char (&filter)[N]) {
+    static_assert(N <= sizeof(ChooserRequest::filter));
+    ChooserRequest request{};  // zero-filled, so the list's closing empty text is there
+    memcpy(request.filter, filter, N);
+    request.filterIndex = 1;
+    request.capacity = kChooserCapacity;
+    return request;
+}
+
+// The text after the last backslash when that stands after the first character, else nullptr:
+// the rule of ExtractFileName.
+const char* NameAfterLastBackslash(const char* path) {
+    const char* lastBackslash = strrchr(path, '\\');
+    if (lastBackslash == nullptr || lastBackslash == path) return nullptr;
+    return lastBackslash + 1;
+}
+
+void AppendFoundFile(const char* directoryPart, const char* foundName) {
+    char path[kPathBytes] = {};
+    size_t directoryLength = strlen(directoryPart);
+    size_t nameLength = strlen(foundName);
+    // A path that would not fit an entry's path field is left out rather than cut, since a cut
+    // path would name another file or none.
+    if (directoryLength + nameLength > kPathBytes - 1) return;
+    memcpy(path, directoryPart, directoryLength);
+    memcpy(path + directoryLength, foundName, nameLength);
+    AppendEntry(MakePlaylistEntry(path));
+}
+
+// Lists the current folder, which the file dialog has just made the chosen file's folder.
+void AppendMp3FilesOfCurrentFolder(const char* directoryPart) {
+    char foundName[platform::kFoundNameBytes] = {};
+    platform::FindHandle find = platform::FindFirstMatch("*.mp3", foundName);
+    if (find == nullptr) return;
+    do {
+        AppendFoundFile(directoryPart, foundName);
+    } while (platform::FindNextMatch(find, foundName) != 0);
+    platform::FindCloseMatch(find);
+}
+
+}  // namespace
+
+const char* FileChooser::ChooseFile(void* ownerWindow, const ChooserRequest& request) {
+    memset(path, 0, sizeof path);
+    platform::OpenFileRequest dialog{};
+    dialog.owner = ownerWindow;
+    dialog.filter = request.filter;
+    dialog.filterIndex = static_cast<uint32_t>(request.filterIndex);
+    dialog.file = path;
+    dialog.maxFile = static_cast<uint32_t>(request.capacity);
+    dialog.flags = platform::kOfnFileMustExist;
+    if (platform::GetOpenFileNameFor(dialog) == 0) return nullptr;
+    return path;
+}
+
+const char* FileChooser::SplitName() {
+    memset(namePart, 0, sizeof namePart);
+    const char* name = NameAfterLastBackslash(path);
+    if (name != nullptr) strcpy(namePart, name);
+    return namePart;
+}
+
+const char* FileChooser::GetDirectoryPart() {
+    SplitName();
+    memcpy(directoryPart, path, sizeof directoryPart);
+    size_t pathLength = strlen(directoryPart);
+    size_t nameLength = strlen(namePart);
+    memset(directoryPart + pathLength - nameLength, 0, nameLength);
+    return directoryPart;
+}
+
+int OpenFileCommand(void* ownerWindow) {
+    FileChooser chooser;
+    const char* chosen = chooser.ChooseFile(ownerWindow, MakeChooserRequest(kMp3Filter));
+    if (chosen == nullptr) return 0;
+    g_player.RequestStop();
+    // Played outside the playlist: nothing follows it when it ends.
+    g_listMode = 0;
+    SetNowPlayingPath(chosen);
+    std::string name = ExtractFileName(chosen);
+    memset(g_nowPlayingName, 0, sizeof g_nowPlayingName);
+    memcpy(g_nowPlayingName, name.data(), std::min(name.size(), sizeof g_nowPlayingName - 1));
+    // Last, once the path is in place: this publishes it to the player thread.
+    g_playRequest.store(1);
+    return 1;
+}
+
+int OpenListCommand(void* ownerWindow) {
+    FileChooser chooser;
+    const char* chosen = chooser.ChooseFile(ownerWindow, MakeChooserRequest(kPlaylistFilter));
+    if (chosen == nullptr) return 0;
+    if (EntryCount() != 0) ClearPlaylist();
+    g_player.RequestStop();
+    LoadPlaylist(chosen);
+    // LoadPlaylist marks the change only when the file opened; the playlist has been emptied
+    // either way, and the list box must show that too.
+    g_listChanged = 1;
+    return 1;
+}
+
+int AddFileCommand(void* ownerWindow) {
+    FileChooser chooser;
+    const char* chosen = chooser.ChooseFile(ownerWindow, MakeChooserRequest(kMp3Filter));
+    if (chosen == nullptr) return 0;
+    AppendEntry(MakePlaylistEntry(chosen));
+    g_listChanged = 1;
+    return 1;
+}
+
+int AddPathCommand(void* ownerWindow) {
+    FileChooser chooser;
+    // The chosen file only names the folder.
+    const char* chosen = chooser.ChooseFile(ownerWindow, MakeChooserRequest(kMp3FolderFilter));
+    if (chosen == nullptr) return 0;
+    AppendMp3FilesOfCurrentFolder(chooser.GetDirectoryPart());
+    g_listChanged = 1;
+    return 1;
+}
+
+}  // namespace talvero

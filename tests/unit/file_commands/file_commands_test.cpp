@@ -1,0 +1,307 @@
+// The four File-menu commands against the scripted file chooser.
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/player_state.h"
+#include "platform/file_dialog.h"
+#include "platform/sim/sim_file_dialog.h"
+#include "playlist/file_commands.h"
+#include "playlist/playlist.h"
+#include "tests/support/fresh_state.h"
+#include "tests/unit/file_commands/scratch_folder.h"
+
+namespace talvero::testing {
+namespace {
+
+using namespace std::string_literals;
+
+int ownerWindow;  // only its address is used, as the dialog's handle
+void* const kOwner = &ownerWindow;
+
+std::string NowPlayingPath() {
+    char path[kPathBytes];
+    CopyNowPlayingPath(path);
+    return path;
+}
+
+std::vector<std::string> PlaylistPaths() {
+    std::vector<std::string> paths;
+    for (uint32_t i = 0; i < EntryCount(); i++) paths.push_back(EntryAt(i).path);
+    return paths;
+}
+
+std::vector<std::string> PlaylistNames() {
+    std::vector<std::string> names;
+    for (uint32_t i = 0; i < EntryCount(); i++) names.push_back(EntryAt(i).name);
+    return names;
+}
+
+void AddEntries(std::initializer_list<const char*> paths) {
+    for (const char* path : paths) AppendEntry(MakePlaylistEntry(path));
+}
+
+// Everything a command may touch, to compare before and after.
+struct Observed {
+    std::vector<std::string> playlist;
+    std::string nowPlayingPath;
+    std::string nowPlayingName;
+    int32_t playRequest, controlRequest, listMode, listChanged;
+    uint32_t currentIndex;
+    bool operator==(const Observed&) const = default;
+};
+
+Observed Observe() {
+    return {PlaylistPaths(),         NowPlayingPath(), g_nowPlayingName, g_playRequest.load(),
+            g_controlRequest.load(), g_listMode,       g_listChanged,    g_currentIndex};
+}
+
+struct CommandCase {
+    const char* label;
+    int (*command)(void*);
+    std::string filter;
+    friend void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.label; }
+};
+
+class EachFileCommand : public FreshState, public ::testing::WithParamInterface<CommandCase> {};
+
+TEST_P(EachFileCommand, AsksWithItsFilterAndChangesNothingWhenCancelled) {
+    AddEntries({"D:\\Music\\a.mp3", "D:\\Music\\b.mp3"});
+    g_listMode = 1;
+    g_currentIndex = 1;
+    SetNowPlayingPath("D:\\Music\\b.mp3");
+    Observed before = Observe();
+
+    sim::QueueCancel();
+    EXPECT_EQ(GetParam().command(kOwner), 0);
+
+    EXPECT_EQ(Observe(), before);
+    std::vector<sim::RecordedFileRequest> requests = sim::FileRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].owner, kOwner);
+    EXPECT_EQ(requests[0].filter, GetParam().filter);
+    EXPECT_EQ(requests[0].filterIndex, 1u);
+    EXPECT_EQ(requests[0].maxFile, 1023u);
+    EXPECT_EQ(requests[0].flags, platform::kOfnFileMustExist);
+    EXPECT_TRUE(requests[0].fileBufferWasZeroed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, EachFileCommand,
+    ::testing::Values(
+        CommandCase{"OpenFile", OpenFileCommand, "Mp3 File\0*.mp3\0All File\0*.*\0\0"s},
+        CommandCase{"OpenList", OpenListCommand, "Playlist File\0*.lst\0All File\0*.*\0\0"s},
+        CommandCase{"AddFile", AddFileCommand, "Mp3 File\0*.mp3\0All File\0*.*\0\0"s},
+        CommandCase{"AddPath", AddPathCommand, "Mp3 File Path\0*.mp3\0All File\0*.*\0\0"s}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+using FileCommands = FreshState;
+
+TEST_F(FileCommands, OpenFilePlaysTheFileOutsideThePlaylist) {
+    AddEntries({"D:\\Music\\a.mp3", "D:\\Music\\b.mp3"});
+    g_listMode = 1;
+    g_currentIndex = 1;
+
+    sim::QueueChosenFile("D:\\Other\\Song.mp3");
+    EXPECT_EQ(OpenFileCommand(kOwner), 1);
+
+    EXPECT_EQ(NowPlayingPath(), "D:\\Other\\Song.mp3");
+    EXPECT_STREQ(g_nowPlayingName, "Song.mp3");
+    EXPECT_EQ(g_controlRequest.load(), StopRequest);
+    EXPECT_EQ(g_playRequest.load(), 1);
+    EXPECT_EQ(g_listMode, 0);
+    EXPECT_EQ(g_currentIndex, 1u);
+    EXPECT_EQ(PlaylistPaths(), (std::vector<std::string>{"D:\\Music\\a.mp3", "D:\\Music\\b.mp3"}));
+}
+
+TEST_F(FileCommands, APathTooLongForTheChooserCountsAsCancel) {
+    // 1023 characters and the terminator do not fit the 1023 characters the chooser is given.
+    std::string tooLong = "D:\\" + std::string(1016, 'x') + ".mp3";
+    ASSERT_EQ(tooLong.size(), 1023u);
+    sim::QueueChosenFile(tooLong);
+    EXPECT_EQ(OpenFileCommand(kOwner), 0);
+    EXPECT_EQ(g_playRequest.load(), 0);
+    EXPECT_EQ(NowPlayingPath(), "");
+
+    std::string longest = tooLong.substr(1);
+    sim::QueueChosenFile(longest);
+    EXPECT_EQ(OpenFileCommand(kOwner), 1);
+    EXPECT_EQ(NowPlayingPath(), longest);
+}
+
+TEST_F(FileCommands, OpenListReplacesThePlaylistWithTheFilesEntries) {
+    ScratchFolder scratch;
+    scratch.AddFile("mix.lst", "D:\\a\\one.mp3;E:\\b\\two.mp3;");
+    AddEntries({"D:\\old\\x.mp3", "D:\\old\\y.mp3", "D:\\old\\z.mp3"});
+    g_currentIndex = 2;
+
+    sim::QueueChosenFile(scratch.Path() / "mix.lst");
+    EXPECT_EQ(OpenListCommand(kOwner), 1);
+
+    EXPECT_EQ(PlaylistPaths(), (std::vector<std::string>{"D:\\a\\one.mp3", "E:\\b\\two.mp3"}));
+    EXPECT_EQ(g_currentIndex, 0u);
+    EXPECT_EQ(g_listMode, 1);
+    EXPECT_EQ(g_listChanged, 1);
+    EXPECT_EQ(g_controlRequest.load(), StopRequest);
+    EXPECT_EQ(g_playRequest.load(), 0);
+}
+
+TEST_F(FileCommands, OpenListOfAFileWithoutEntriesLeavesAnEmptyPlaylistInListMode) {
+    ScratchFolder scratch;
+    scratch.AddFile("empty.lst");
+    AddEntries({"D:\\old\\x.mp3"});
+    g_currentIndex = 0;
+
+    sim::QueueChosenFile(scratch.Path() / "empty.lst");
+    EXPECT_EQ(OpenListCommand(kOwner), 1);
+
+    EXPECT_EQ(EntryCount(), 0u);
+    EXPECT_EQ(g_listMode, 1);
+    EXPECT_EQ(g_currentIndex, 0u);
+    EXPECT_EQ(g_listChanged, 1);
+}
+
+TEST_F(FileCommands, OpenListOfAFileThatCannotBeReadStillShowsTheEmptiedPlaylist) {
+    ScratchFolder scratch;
+    AddEntries({"D:\\old\\x.mp3", "D:\\old\\y.mp3"});
+    g_currentIndex = 1;
+
+    sim::QueueChosenFile(scratch.Path() / "gone.lst");
+    EXPECT_EQ(OpenListCommand(kOwner), 1);
+
+    EXPECT_EQ(EntryCount(), 0u);
+    EXPECT_EQ(g_listChanged, 1);  // the list box must drop the old names
+    EXPECT_EQ(g_listMode, 0);     // nothing was loaded to go on through
+    EXPECT_EQ(g_currentIndex, 1u);
+    EXPECT_EQ(g_controlRequest.load(), StopRequest);
+}
+
+TEST_F(FileCommands, AddFileAppendsEvenAFileAlreadyThereAndLeavesPlaybackAlone) {
+    g_listMode = 1;
+    g_currentIndex = 0;
+    for (int i = 0; i < 2; i++) {
+        sim::QueueChosenFile("D:\\Music\\Song.mp3");
+        EXPECT_EQ(AddFileCommand(kOwner), 1);
+    }
+
+    EXPECT_EQ(PlaylistPaths(),
+              (std::vector<std::string>{"D:\\Music\\Song.mp3", "D:\\Music\\Song.mp3"}));
+    EXPECT_EQ(PlaylistNames(), (std::vector<std::string>{"Song.mp3", "Song.mp3"}));
+    EXPECT_EQ(g_listChanged, 1);
+    EXPECT_EQ(g_controlRequest.load(), NoRequest);
+    EXPECT_EQ(g_playRequest.load(), 0);
+    EXPECT_EQ(g_listMode, 1);
+}
+
+class AddPath : public FreshState {
+  protected:
+    void SetUp() override {
+        FreshState::SetUp();
+        for (const char* file : {"a.mp3", "b.mp3", "c.wav"}) scratch.AddFile(file);
+        scratch.AddFolder("x.mp3");
+    }
+
+    std::vector<std::string> SortedPaths() {
+        std::vector<std::string> paths = PlaylistPaths();
+        std::sort(paths.begin(), paths.end());
+        return paths;
+    }
+
+    ScratchFolder scratch;
+};
+
+TEST_F(AddPath, AppendsEveryMp3NameOfTheChosenFilesFolderWithItsFullPath) {
+    const std::string folder = scratch.BackslashForm();
+    AddEntries({"D:\\old\\first.mp3"});
+    g_listMode = 1;
+
+    // Picked under "All File": the chosen file only names the folder.
+    sim::QueueChosenFile(folder + "c.wav");
+    EXPECT_EQ(AddPathCommand(kOwner), 1);
+
+    EXPECT_EQ(EntryAt(0).path, std::string("D:\\old\\first.mp3"));
+    EXPECT_EQ(SortedPaths(), (std::vector<std::string>{"D:\\old\\first.mp3", folder + "a.mp3",
+                                                       folder + "b.mp3", folder + "x.mp3"}));
+    for (uint32_t i = 1; i < EntryCount(); i++) {
+        EXPECT_EQ(std::string(EntryAt(i).path), folder + EntryAt(i).name);
+    }
+    EXPECT_EQ(g_listChanged, 1);
+    EXPECT_EQ(g_listMode, 1);
+    EXPECT_EQ(g_controlRequest.load(), NoRequest);
+    EXPECT_EQ(std::filesystem::current_path(), scratch.Path());
+}
+
+TEST_F(AddPath, RunTwiceAppendsTheFilesTwice) {
+    for (int i = 0; i < 2; i++) {
+        sim::QueueChosenFile(scratch.BackslashForm() + "a.mp3");
+        EXPECT_EQ(AddPathCommand(kOwner), 1);
+    }
+    EXPECT_EQ(EntryCount(), 6u);
+}
+
+TEST_F(AddPath, MarksTheListChangedAlsoWhenTheFolderHoldsNoMp3) {
+    ScratchFolder empty;
+    empty.AddFile("notes.txt");
+    sim::QueueChosenFile(empty.BackslashForm() + "notes.txt");
+    EXPECT_EQ(AddPathCommand(kOwner), 1);
+    EXPECT_EQ(EntryCount(), 0u);
+    EXPECT_EQ(g_listChanged, 1);
+}
+
+TEST_F(AddPath, LeavesOutAFileWhosePathWouldNotFitAnEntry) {
+    // A folder some 830 characters deep: a short name still fits the 1023 characters of an
+    // entry's path, a 244-character one does not.
+    std::filesystem::path deep = scratch.Path();
+    for (char letter : {'p', 'q', 'r', 's'}) deep /= std::string(200, letter);
+    std::filesystem::create_directories(deep);
+    std::string longName = std::string(240, 'l') + ".mp3";
+    for (const std::string& name : {"short.mp3"s, longName}) {
+        std::ofstream(deep / name).put('x');
+    }
+    std::string folder = deep.string() + "/";
+    std::replace(folder.begin(), folder.end(), '/', '\\');
+    ASSERT_LE(folder.size() + std::strlen("short.mp3"), 1023u);
+    ASSERT_GT(folder.size() + longName.size(), 1023u);
+
+    sim::QueueChosenFile(folder + "short.mp3");
+    EXPECT_EQ(AddPathCommand(kOwner), 1);
+    EXPECT_EQ(PlaylistPaths(), (std::vector<std::string>{folder + "short.mp3"}));
+}
+
+struct PathPartsCase {
+    const char* label;
+    const char* path;
+    const char* namePart;
+    const char* directoryPart;
+    friend void PrintTo(const PathPartsCase& c, std::ostream* os) { *os << c.label; }
+};
+
+class ChooserPathParts : public ::testing::TestWithParam<PathPartsCase> {};
+
+TEST_P(ChooserPathParts, SplitAtTheLastBackslashAfterTheFirstCharacter) {
+    FileChooser chooser;
+    memset(chooser.path, 0, sizeof chooser.path);
+    strcpy(chooser.path, GetParam().path);
+    EXPECT_STREQ(chooser.GetDirectoryPart(), GetParam().directoryPart);
+    EXPECT_STREQ(chooser.namePart, GetParam().namePart);
+    EXPECT_STREQ(chooser.SplitName(), GetParam().namePart);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ChooserPathParts,
+    ::testing::Values(
+        PathPartsCase{"FileInFolder", "D:\\Music\\Song.mp3", "Song.mp3", "D:\\Music\\"},
+        PathPartsCase{"DottedFolder", "D:\\a.b\\c", "c", "D:\\a.b\\"},
+        PathPartsCase{"EndsWithBackslash", "D:\\Music\\", "", "D:\\Music\\"},
+        PathPartsCase{"NoBackslash", "Song.mp3", "", "Song.mp3"},
+        PathPartsCase{"OnlyLeadingBackslash", "\\Song.mp3", "", "\\Song.mp3"},
+        PathPartsCase{"ForwardSlashes", "D:/Music/Song.mp3", "", "D:/Music/Song.mp3"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace
+}  // namespace talvero::testing

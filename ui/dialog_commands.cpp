@@ -1,0 +1,74 @@
+#include "ui/dialog_commands.h"
+
+#include <cstdint>
+
+#include "engine/player_control.h"
+#include "engine/player_state.h"
+#include "playlist/playlist.h"
+#include "ui/list_box.h"
+
+namespace talvero {
+
+// Only the bound a press moves toward is enforced: a stored value above full volume (possible
+// only from a settings file) still steps down from where it is.
+void VolumeUp() {
+    int32_t volume = g_volume + kVolumeStepInHundredthsDb;
+    if (volume > kFullVolumeInHundredthsDb) volume = kFullVolumeInHundredthsDb;
+    g_volume = volume;
+    g_player.RequestVolume(volume);
+}
+
+void VolumeDown() {
+    int32_t volume = g_volume - kVolumeStepInHundredthsDb;
+    if (volume < kSilenceInHundredthsDb) volume = kSilenceInHundredthsDb;
+    g_volume = volume;
+    g_player.RequestVolume(volume);
+}
+
+void PlaySelectedEntry(platform::DialogHandle dialog) {
+    if (EntryCount() == 0) return;
+    int count = ListBoxItemCount(dialog);
+    for (int item = 0; item < count; item++) {
+        if (!IsListBoxItemSelected(dialog, item)) continue;
+        std::optional<uint32_t> entry = ResolveListBoxItem(dialog, item);
+        if (!entry) continue;
+        // The path and the bookkeeping are in place, and the stop is posted, before
+        // g_playRequest publishes the request to the player thread.
+        SetNowPlayingPath(EntryAt(*entry).path);
+        g_currentIndex = *entry;
+        g_listMode = 1;
+        g_player.RequestStop();
+        g_playRequest.store(1);
+    }
+}
+
+void StopPlayback() {
+    g_player.RequestStop();
+    g_listMode = 0;
+    // Withdraws a request that the player thread has not taken yet.
+    g_playRequest.store(0);
+}
+
+void RemoveSelectedFile(platform::DialogHandle dialog) {
+    if (EntryCount() == 0) return;
+    // From the last item down, so the items still to visit keep their indices.
+    for (int item = ListBoxItemCount(dialog) - 1; item >= 0; item--) {
+        if (!IsListBoxItemSelected(dialog, item)) continue;
+        std::optional<uint32_t> entry = ResolveListBoxItem(dialog, item);
+        if (!entry || EntryCount() == 0) continue;
+        g_player.RequestStop();
+        EraseEntry(*entry);
+        DeleteListBoxItem(dialog, item);
+        g_currentIndex = 0;
+        g_listMode = 0;
+    }
+}
+
+void RemoveWholeList(platform::DialogHandle dialog) {
+    g_player.RequestStop();
+    DeleteAllListBoxItems(dialog);
+    ClearPlaylist();
+    g_listMode = 0;
+}
+
+}  // namespace talvero

@@ -1,0 +1,22 @@
+// The main dialog's own menu commands and volume buttons (the file commands live in
+// playlist/file_commands.h).
+#pragma once
+
+#include "platform/dialog_controls.h"
+
+namespace talvero {
+
+constexpr int32_t kVolumeStepInHundredthsDb = 1000;
+constexpr int32_t kFullVolumeInHundredthsDb = 0;
+constexpr int32_t kSilenceInHundredthsDb = -10000;
+
+void VolumeUp();
+void VolumeDown();
+// Plays the entry behind the selected list box item.
+void PlaySelectedEntry(platform::DialogHandle dialog);
+void StopPlayback();
+// Erases the entry behind the selected item and deletes the item.
+void RemoveSelectedFile(platform::DialogHandle dialog);
+void RemoveWholeList(platform::DialogHandle dialog);
+
+}  // namespace talvero

@@ -1,0 +1,88 @@
+// The program's entry: restores the settings and the playlist, creates the hidden owner window
+// and the player thread, runs the main dialog, and writes both files back when it has closed.
+#include <windows.h>
+
+#include <cstdint>
+
+#include "engine/player_control.h"
+#include "engine/player_state.h"
+#include "engine/player_thread.h"
+#include "playlist/playlist_file.h"
+#include "playlist/settings_file.h"
+#include "ui/main_dialog.h"
+#include "ui/win32/main_dialog_proc.h"
+#include "ui/win32/owner_window.h"
+
+namespace talvero {
+namespace {
+
+constexpr char kSettingsFile[] = "Config.dat";
+constexpr char kPlaylistFile[] = "Default.list";
+constexpr char kOwnerWindowTitle[] = "TALVERO Media Player";
+constexpr DWORD kPlayerStopWaitInMs = 2000;
+constexpr DWORD kPlayerPollInMs = 10;
+
+#if defined(_M_IX86) || defined(__i386__)
+static_assert(sizeof(WNDCLASSEXA) == 48);
+#endif
+
+DWORD WINAPI RunPlayerThread(LPVOID) {
+    PlayerThreadProc();
+    return 0;
+}
+
+// The process's exit frees what the player thread may still be using (the sample queues among
+// it), so the thread is brought to rest first: a play request it has not yet taken is
+// withdrawn, and the stop request is posted again while it decodes, because loading a file
+// clears any request posted before it. The wait is bounded so that a stuck sound driver cannot
+// keep the program from ending.
+void BringPlayerToRest() {
+    g_playRequest.store(0);
+    DWORD start = GetTickCount();
+    while (g_decoding.load() != 0 && GetTickCount() - start < kPlayerStopWaitInMs) {
+        g_player.RequestStop();
+        Sleep(kPlayerPollInMs);
+    }
+}
+
+}  // namespace
+}  // namespace talvero
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    using namespace talvero;
+
+    GetCurrentDirectoryA(sizeof g_startDirectory, g_startDirectory);
+    LoadSettings(kSettingsFile);
+    LoadPlaylist(kPlaylistFile);
+
+    WNDCLASSEXA ownerClass{};
+    ownerClass.cbSize = sizeof(WNDCLASSEXA);
+    ownerClass.style = CS_CLASSDC;
+    ownerClass.lpfnWndProc = OwnerWindowProc;
+    ownerClass.hInstance = GetModuleHandleA(nullptr);
+    ownerClass.lpszClassName = kOwnerWindowClass;
+    RegisterClassExA(&ownerClass);
+
+    HWND owner = CreateWindowExA(0, kOwnerWindowClass, kOwnerWindowTitle, WS_BORDER, 100, 100, 600,
+                                 308, GetDesktopWindow(), nullptr, ownerClass.hInstance, nullptr);
+    // Written before the player thread exists, which reads it without a lock.
+    g_ownerWindow = owner;
+    ShowWindow(owner, SW_HIDE);
+    UpdateWindow(owner);
+
+    DWORD playerThreadId = 0;
+    HANDLE playerThread = CreateThread(nullptr, 0, RunPlayerThread, nullptr, 0, &playerThreadId);
+
+    DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_MAIN), owner, MainDialogProc, 0);
+
+    BringPlayerToRest();
+    if (playerThread != nullptr)
+        CloseHandle(playerThread);
+    // The file choosers move the working directory; the files belong where they were read.
+    SetCurrentDirectoryA(g_startDirectory);
+    SavePlaylist(kPlaylistFile);
+    SaveSettings(kSettingsFile);
+    DestroyWindow(owner);
+    UnregisterClassA(kOwnerWindowClass, ownerClass.hInstance);
+    return 0;
+}
