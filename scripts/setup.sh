@@ -9,7 +9,7 @@ declare -A PACKAGES=(
     [fixtures]="lame sox"
     [windows]="g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix dpkg-dev debian-archive-keyring"
     [wine]="wine64 xvfb pulseaudio pulseaudio-utils x11-utils xdotool imagemagick"
-    [fuzz]="clang libclang-rt-14-dev"
+    [fuzz]="clang libclang-rt-14-dev dpkg-dev debian-archive-keyring"
     [bench]="hyperfine madplay mpg123 ffmpeg time lame sox linux-perf valgrind jq libbenchmark-dev"
 )
 

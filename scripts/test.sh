@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup.sh native fixtures windows wine
+scripts/setup.sh native fixtures windows wine fuzz
 
 jobs=$(nproc)
 
@@ -11,6 +11,20 @@ jobs=$(nproc)
 cmake --preset native
 cmake --build --preset native -j "$jobs"
 ctest --preset native -j "$jobs" --label-exclude e2e
+
+# The same tests under AddressSanitizer and UndefinedBehaviorSanitizer; the first error ends
+# the run.
+cmake --preset asan
+cmake --build --preset asan -j "$jobs"
+ctest --preset asan -j "$jobs" --label-exclude e2e
+
+# The tests that run the player thread on a real thread (label threads) under ThreadSanitizer.
+cmake --preset tsan
+cmake --build --preset tsan -j "$jobs" --target playback_tests stress_tests
+ctest --preset tsan -j "$jobs" -L threads
+
+# Every fuzz target for a short while (scripts/fuzz.sh runs them for longer).
+scripts/fuzz.sh all "${TALVERO_FUZZ_SMOKE_SECONDS:-30}"
 
 # The Windows program, both flavours, then the x86_64 one under Wine.
 scripts/build-windows.sh

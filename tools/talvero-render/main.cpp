@@ -43,13 +43,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "talvero-render: cannot open %s\n", input);
         return 1;
     }
-    if (talvero::sim::HeardSampleRate() == 0) {
+    // Every decoded frame is heard, since the end of a file is played out. Nothing heard means
+    // no frame decoded, even when a frame header alone gave a rate and opened the device.
+    if (!capture.opened && !capture.openFailed) {
         std::fprintf(stderr, "talvero-render: no playable frame in %s\n", input);
         return 1;
-    }
-    // A device that opened but never played still gives a valid, empty WAV file.
-    if (!capture.opened && !capture.openFailed) {
-        capture.opened = capture.wav.Open(capture.outputPath, talvero::sim::HeardSampleRate());
     }
     if (!capture.opened || !capture.wav.Finish()) {
         std::fprintf(stderr, "talvero-render: cannot write %s\n", argv[2]);
