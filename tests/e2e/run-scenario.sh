@@ -7,12 +7,12 @@
 # Exit status 0 when it passed, 1 when it failed, 77 (skipped) when the Windows build is missing.
 # E2E_KEEP_FAILED=1 keeps a failed scenario's folder (recordings, logs) for inspection.
 #
-# One retry, for one cause only: on a busy machine the sound path between Wine and the sound
+# Up to two retries, for one cause only: on a busy machine the sound path between Wine and the sound
 # server may now and then stay silent for a chunk or more in the middle of a file, after which
 # the file goes on where it was (the recording check tells this apart and the scenario ends
 # with status 75). That is a race of real-time sound with the machine's load, not a fault of
-# the program's that the scenario could tell, so such a scenario is run once more, from the
-# start; any other failure, or the same one twice, fails the test.
+# the program's that the scenario could tell, so such a scenario is run again, from the start;
+# any other failure, or the same one three times, fails the test.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
@@ -40,11 +40,14 @@ run_once() {
         e2e_log "scenario $3 passed"' _ "$here/harness.sh" "$here/scenarios/$name.sh" "$name"
 }
 
+readonly ATTEMPTS=3
 status=0
 run_once || status=$?
-if [ "$status" -eq "$SOUND_PATH_STATUS" ]; then
-    echo "the sound path fell silent in the middle of a file; running the scenario once more"
+attempt=1
+while [ "$status" -eq "$SOUND_PATH_STATUS" ] && [ "$attempt" -lt "$ATTEMPTS" ]; do
+    echo "the sound path fell silent in the middle of a file; running the scenario again"
+    attempt=$((attempt + 1))
     status=0
     run_once || status=$?
-fi
+done
 exit "$status"
