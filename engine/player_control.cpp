@@ -6,7 +6,9 @@ namespace talvero {
 
 PlayerControl g_player;
 
-void PlayerControl::RequestStop() { g_controlRequest.store(StopRequest); }
+void PlayerControl::RequestStop() {
+    g_controlRequest.store(StopRequest);
+}
 
 void PlayerControl::RequestVolume(int32_t volumeInHundredthsDb) {
     // The volume first: the decode loop reads g_requestedVolume after it sees VolumeRequest.
@@ -14,8 +16,12 @@ void PlayerControl::RequestVolume(int32_t volumeInHundredthsDb) {
     g_controlRequest.store(VolumeRequest);
 }
 
-int32_t PlayerControl::GetSampleRate() { return g_sampleRate.load(); }
+int32_t PlayerControl::GetSampleRate() {
+    return g_sampleRate.load();
+}
 
-int32_t PlayerControl::GetBitRate() { return g_bitRate.load(); }
+int32_t PlayerControl::GetBitRate() {
+    return g_bitRate.load();
+}
 
 }  // namespace talvero

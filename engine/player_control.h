@@ -9,7 +9,7 @@
 namespace talvero {
 
 class PlayerControl {
-public:
+  public:
     // Asks a running decode loop to stop; replaces any request not yet taken.
     void RequestStop();
     // Posts a volume for the decode loop; every newly opened device also starts with it.

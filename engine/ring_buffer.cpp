@@ -40,8 +40,12 @@ uint32_t lastReadPlayChunk = 0;
 uint32_t watchedCursorChunk = 0;
 uint32_t watchedSinceMs = 0;
 
-uint32_t ChunkBytes() { return static_cast<uint32_t>(g_bytesPerFrame * g_chunkFrames); }
-uint32_t RingBytes() { return ChunkBytes() * static_cast<uint32_t>(g_chunkCount); }
+uint32_t ChunkBytes() {
+    return static_cast<uint32_t>(g_bytesPerFrame * g_chunkFrames);
+}
+uint32_t RingBytes() {
+    return ChunkBytes() * static_cast<uint32_t>(g_chunkCount);
+}
 
 void ReleaseDevice() {
     SoundRelease(g_soundDevice);
@@ -60,7 +64,8 @@ SoundResult LockRing(uint32_t offset, uint32_t size, void** region, uint32_t* re
         BufferRestore(g_ringBuffer);
         result = BufferLock(g_ringBuffer, offset, size, region, regionSize);
     }
-    if (result == kSoundOk && (*region == nullptr || *regionSize < size)) result = kSoundGenericError;
+    if (result == kSoundOk && (*region == nullptr || *regionSize < size))
+        result = kSoundGenericError;
     return result;
 }
 
@@ -90,7 +95,9 @@ bool WaitForWritableChunk(bool stopRequestEndsWait) {
     }
 }
 
-void AdvanceWriteChunk() { g_writeChunk = (g_writeChunk + 1) & (g_chunkCount - 1); }
+void AdvanceWriteChunk() {
+    g_writeChunk = (g_writeChunk + 1) & (g_chunkCount - 1);
+}
 
 // Writes the chunk arrays into the next slot and keeps the buffer playing.
 void WriteNextChunk() {

@@ -10,7 +10,7 @@ namespace talvero {
 // the taken space is reclaimed when more than half the storage is dead, so both ends cost
 // amortised O(1) per sample.
 class SampleQueue {
-public:
+  public:
     // A queue that has never received a sample has no storage.
     bool HasStorage() const { return storage_.capacity() != 0; }
     size_t Size() const { return storage_.size() - front_; }
@@ -26,7 +26,7 @@ public:
     // Empties the queue and gives its storage back (a fresh process has none).
     void Release();
 
-private:
+  private:
     std::vector<float> storage_;
     size_t front_ = 0;
 };

@@ -38,8 +38,7 @@ float ReferenceShape(int32_t fixedPointSample) {
 
 void SettleLanes(const int32_t* fixedPointSamples, float* shaped, unsigned laneMask) {
     for (unsigned lane = 0; laneMask != 0; ++lane, laneMask >>= 1) {
-        if (laneMask & 1u)
-            shaped[lane] = ReferenceShape(fixedPointSamples[lane]);
+        if (laneMask & 1u) shaped[lane] = ReferenceShape(fixedPointSamples[lane]);
     }
 }
 
@@ -66,8 +65,7 @@ float ShapeOnePortable(int32_t s) {
 
     const double margin = std::fabs(sine) * kRelativeMargin;
     const float below = ToFloat(sine - margin);
-    if (below != ToFloat(sine + margin))
-        return ReferenceShape(s);
+    if (below != ToFloat(sine + margin)) return ReferenceShape(s);
     return below;
 }
 

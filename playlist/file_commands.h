@@ -13,7 +13,7 @@ struct ChooserRequest {
 
 // Runs the system's open-file dialog and keeps its result.
 class FileChooser {
-public:
+  public:
     // The chosen path, or nullptr when the user cancelled or the dialog failed.
     const char* ChooseFile(void* ownerWindow, const ChooserRequest& request);
     const char* SplitName();

@@ -14,16 +14,14 @@ namespace {
 // when no backslash stands after the first character. '/' and ':' are ordinary characters.
 const char* FindFileNameStart(const char* path) {
     const char* lastBackslash = strrchr(path, '\\');
-    if (lastBackslash == nullptr || lastBackslash == path)
-        return path + strlen(path);
+    if (lastBackslash == nullptr || lastBackslash == path) return path + strlen(path);
     return lastBackslash + 1;
 }
 
 // Grows the storage by hand so that it never reserves room beyond the largest playlist.
 // Throws std::bad_alloc when the memory cannot be had; the storage is unchanged then.
 void ReserveRoomForOneMore() {
-    if (g_playlist.size() < g_playlist.capacity())
-        return;
+    if (g_playlist.size() < g_playlist.capacity()) return;
     size_t grown = std::max<size_t>(16, g_playlist.capacity() * 2);
     g_playlist.reserve(std::min<size_t>(grown, kMaxPlaylistEntries));
 }
@@ -52,8 +50,7 @@ const PlaylistEntry& EntryAt(uint32_t index) {
 }
 
 int AppendEntry(const PlaylistEntry& entry) {
-    if (g_playlist.size() >= kMaxPlaylistEntries)
-        return 0;
+    if (g_playlist.size() >= kMaxPlaylistEntries) return 0;
     try {
         ReserveRoomForOneMore();
     } catch (const std::bad_alloc&) {
@@ -65,14 +62,12 @@ int AppendEntry(const PlaylistEntry& entry) {
 }
 
 void EraseEntry(uint32_t index) {
-    if (index >= g_playlist.size())
-        return;
+    if (index >= g_playlist.size()) return;
     g_playlist.erase(g_playlist.begin() + index);
 }
 
 void RemoveLastEntry() {
-    if (!g_playlist.empty())
-        g_playlist.pop_back();
+    if (!g_playlist.empty()) g_playlist.pop_back();
 }
 
 void ClearPlaylist() {

@@ -48,8 +48,7 @@ class EntryGatherer {
 
 int LoadPlaylist(const char* path) {
     std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr)
-        return 0;
+    if (file == nullptr) return 0;
 
     EntryGatherer entry;
     // A read error cannot be told from data in this format, so it ends the load like the end of
@@ -72,8 +71,7 @@ int LoadPlaylist(const char* path) {
 
 int SavePlaylist(const char* path) {
     ReplacementFile file(path);
-    if (!file.IsOpen())
-        return 1;
+    if (!file.IsOpen()) return 1;
     for (const PlaylistEntry& entry : g_playlist) {
         file.Write(entry.path, strnlen(entry.path, kPathBytes));
         file.Write(&kEntryEnd, 1);

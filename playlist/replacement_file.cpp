@@ -15,15 +15,12 @@ ReplacementFile::~ReplacementFile() {
 }
 
 void ReplacementFile::Write(const void* bytes, size_t sizeInBytes) {
-    if (file_ == nullptr || writeFailed_ || sizeInBytes == 0)
-        return;
-    if (std::fwrite(bytes, 1, sizeInBytes, file_) != sizeInBytes)
-        writeFailed_ = true;
+    if (file_ == nullptr || writeFailed_ || sizeInBytes == 0) return;
+    if (std::fwrite(bytes, 1, sizeInBytes, file_) != sizeInBytes) writeFailed_ = true;
 }
 
 int ReplacementFile::Commit() {
-    if (file_ == nullptr)
-        return 0;
+    if (file_ == nullptr) return 0;
     // Buffered bytes may fail only now (a full disk), and a close may report a late error.
     bool written = !writeFailed_ && platform::FlushFileToDisk(file_) != 0;
     bool closed = std::fclose(file_) == 0;
@@ -36,8 +33,7 @@ int ReplacementFile::Commit() {
 }
 
 void ReplacementFile::Abandon() {
-    if (file_ == nullptr)
-        return;
+    if (file_ == nullptr) return;
     std::fclose(file_);
     file_ = nullptr;
     std::remove(newPath_.c_str());

@@ -55,8 +55,7 @@ void SaveSettings(const char* path) {
     for (size_t i = 0; i < kFieldCount; ++i)
         EncodeLittleEndian(*kFields[i], bytes + i * kFieldBytes);
     ReplacementFile file(path);
-    if (!file.IsOpen())
-        return;
+    if (!file.IsOpen()) return;
     file.Write(bytes, sizeof bytes);
     file.Commit();
 }

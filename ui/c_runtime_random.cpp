@@ -14,6 +14,8 @@ int NextRandom() {
     return static_cast<int>((randomState >> 16) & 0x7FFF);
 }
 
-void ResetRandom() { randomState = 1; }
+void ResetRandom() {
+    randomState = 1;
+}
 
 }  // namespace talvero

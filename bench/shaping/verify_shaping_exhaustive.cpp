@@ -41,8 +41,7 @@ int g_reported = 0;
 
 void ReportMismatch(const char* kernel, int32_t sample, float got, float expected) {
     std::lock_guard<std::mutex> lock(g_reportMutex);
-    if (++g_reported > 20)
-        return;
+    if (++g_reported > 20) return;
     std::printf("  %s: sample %ld gives %.9g (0x%08lx), reference %.9g (0x%08lx)\n", kernel,
                 static_cast<long>(sample), static_cast<double>(got),
                 static_cast<unsigned long>(Bits(got)), static_cast<double>(expected),
@@ -55,8 +54,7 @@ void CheckRange(std::deque<Kernel>& kernels, std::atomic<uint64_t>& nextBlock) {
     const uint64_t blockCount = (kAllInputs + kBlockSamples - 1) / kBlockSamples;
     for (;;) {
         const uint64_t firstBlock = nextBlock.fetch_add(kBlocksPerJob);
-        if (firstBlock >= blockCount)
-            return;
+        if (firstBlock >= blockCount) return;
         const uint64_t endBlock = std::min(firstBlock + kBlocksPerJob, blockCount);
         for (uint64_t block = firstBlock; block < endBlock; ++block) {
             const uint64_t begin = block * kBlockSamples;

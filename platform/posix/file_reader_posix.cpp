@@ -10,7 +10,9 @@
 namespace talvero::platform {
 
 namespace {
-int Descriptor(FileHandle file) { return static_cast<int>(reinterpret_cast<intptr_t>(file)); }
+int Descriptor(FileHandle file) {
+    return static_cast<int>(reinterpret_cast<intptr_t>(file));
+}
 }  // namespace
 
 FileHandle OpenFileForReading(const char* path) {
@@ -50,6 +52,8 @@ int ReadFileBytes(FileHandle file, void* buffer, uint32_t sizeInBytes, uint32_t*
     return 1;
 }
 
-void CloseFile(FileHandle file) { close(Descriptor(file)); }
+void CloseFile(FileHandle file) {
+    close(Descriptor(file));
+}
 
 }  // namespace talvero::platform

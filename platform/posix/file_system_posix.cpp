@@ -10,8 +10,7 @@ namespace talvero::platform {
 
 uint32_t GetCurrentFolder(uint32_t bufferBytes, char* buffer) {
     char* folder = getcwd(nullptr, 0);
-    if (folder == nullptr)
-        return 0;
+    if (folder == nullptr) return 0;
     // Like GetCurrentDirectoryA: the length without the terminator on success, the size the
     // buffer would need (terminator included) when it is too small, leaving the buffer alone.
     uint32_t length = static_cast<uint32_t>(strlen(folder));
@@ -35,8 +34,7 @@ int ReplaceFileWith(const char* newPath, const char* target) {
 }
 
 int FlushFileToDisk(std::FILE* file) {
-    if (std::fflush(file) != 0)
-        return 0;
+    if (std::fflush(file) != 0) return 0;
     return fsync(fileno(file)) == 0 ? 1 : 0;
 }
 

@@ -15,7 +15,9 @@ struct FolderListing {
     std::string pattern;
 };
 
-char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char FoldCase(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // Greedy wildcard match with one backtrack point: the last '*' seen takes one more character
 // each time the rest fails, which is enough because a later '*' subsumes an earlier one.
@@ -36,7 +38,8 @@ bool MatchesPattern(const char* name, const char* pattern) {
             return false;
         }
     }
-    while (*pattern == '*') pattern++;
+    while (*pattern == '*')
+        pattern++;
     return *pattern == '\0';
 }
 

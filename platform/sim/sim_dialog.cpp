@@ -43,7 +43,9 @@ bool SortsBefore(const std::string& a, const std::string& b) {
                                         [](char x, char y) { return FoldCase(x) < FoldCase(y); });
 }
 
-bool IsValidIndex(const Dialog& d, uintptr_t index) { return index < d.listBox.size(); }
+bool IsValidIndex(const Dialog& d, uintptr_t index) {
+    return index < d.listBox.size();
+}
 
 intptr_t AddString(Dialog& d, const char* text) {
     std::string item(text);
@@ -72,11 +74,14 @@ intptr_t GetText(const Dialog& d, uintptr_t index, char* buffer) {
 
 }  // namespace
 
-void ResetDialog() { TheDialog() = Dialog{}; }
+void ResetDialog() {
+    TheDialog() = Dialog{};
+}
 
 std::vector<std::string> ListBoxItems() {
     std::vector<std::string> items;
-    for (const ListBoxItem& item : TheDialog().listBox) items.push_back(item.text);
+    for (const ListBoxItem& item : TheDialog().listBox)
+        items.push_back(item.text);
     return items;
 }
 
@@ -99,7 +104,9 @@ void SetCheckBox(int controlId, bool checked) {
     TheDialog().checkStates[controlId] = checked ? platform::kBstChecked : platform::kBstUnchecked;
 }
 
-void ClickCheckBox(int controlId) { SetCheckBox(controlId, !IsCheckBoxChecked(controlId)); }
+void ClickCheckBox(int controlId) {
+    SetCheckBox(controlId, !IsCheckBoxChecked(controlId));
+}
 
 bool IsCheckBoxChecked(int controlId) {
     const Dialog& d = TheDialog();
@@ -114,15 +121,25 @@ std::optional<std::string> DialogItemText(int controlId) {
     return found->second;
 }
 
-int DialogItemTextWrites() { return TheDialog().textWrites; }
+int DialogItemTextWrites() {
+    return TheDialog().textWrites;
+}
 
-void SetTextWriteHook(std::function<void()> hook) { TheDialog().textWriteHook = std::move(hook); }
+void SetTextWriteHook(std::function<void()> hook) {
+    TheDialog().textWriteHook = std::move(hook);
+}
 
-int SentMessageCount() { return TheDialog().messages; }
+int SentMessageCount() {
+    return TheDialog().messages;
+}
 
-std::vector<TimerRecord> Timers() { return TheDialog().timers; }
+std::vector<TimerRecord> Timers() {
+    return TheDialog().timers;
+}
 
-std::optional<EndDialogRecord> EndedDialog() { return TheDialog().ended; }
+std::optional<EndDialogRecord> EndedDialog() {
+    return TheDialog().ended;
+}
 
 }  // namespace talvero::sim
 

@@ -27,7 +27,8 @@ FileDialog& TheFileDialog() {
 std::string CopyFilterList(const char* filter) {
     if (filter == nullptr) return {};
     size_t length = 0;
-    while (filter[length] != '\0' || filter[length + 1] != '\0') length++;
+    while (filter[length] != '\0' || filter[length + 1] != '\0')
+        length++;
     return std::string(filter, length + 2);
 }
 
@@ -55,13 +56,21 @@ void EnterFolderOf(FileDialog& d, const std::string& path) {
 
 }  // namespace
 
-void QueueChosenFile(const std::string& path) { TheFileDialog().answers.push_back(path); }
+void QueueChosenFile(const std::string& path) {
+    TheFileDialog().answers.push_back(path);
+}
 
-void QueueCancel() { TheFileDialog().answers.push_back(std::nullopt); }
+void QueueCancel() {
+    TheFileDialog().answers.push_back(std::nullopt);
+}
 
-std::vector<RecordedFileRequest> FileRequests() { return TheFileDialog().requests; }
+std::vector<RecordedFileRequest> FileRequests() {
+    return TheFileDialog().requests;
+}
 
-int QueuedAnswers() { return static_cast<int>(TheFileDialog().answers.size()); }
+int QueuedAnswers() {
+    return static_cast<int>(TheFileDialog().answers.size());
+}
 
 void ResetFileDialog() {
     FileDialog& d = TheFileDialog();

@@ -47,8 +47,8 @@ struct SoundDeviceSnapshot {
     uint32_t ringBytes = 0;
     uint32_t playCursorInBytes = 0;
     int32_t volume = 0;
-    int devicesCreated = 0;   // successful SoundCreate calls since the last reset
-    int liveObjects = 0;      // objects created and not yet released
+    int devicesCreated = 0;  // successful SoundCreate calls since the last reset
+    int liveObjects = 0;     // objects created and not yet released
 };
 
 // Releases nothing the engine holds; forgets all device state, failures, counters, the capture

@@ -79,7 +79,9 @@ SoundResult TakeFailure(Device& d, SoundOperation operation) {
     return failure.code;
 }
 
-uint32_t FrameBytes(const Device& d) { return d.state.ringFormat.blockAlign; }
+uint32_t FrameBytes(const Device& d) {
+    return d.state.ringFormat.blockAlign;
+}
 
 // Plays frames: the cursor passes them and they are heard.
 void PlayFrames(Device& d, uint64_t frames) {
@@ -133,8 +135,10 @@ void ResetSoundDevice() {
     d.heardRate = 0;
     d.sink = nullptr;
     d.sinkContext = nullptr;
-    for (auto& failure : d.failures) failure = Failure{};
-    for (auto& count : d.calls) count = 0;
+    for (auto& failure : d.failures)
+        failure = Failure{};
+    for (auto& count : d.calls)
+        count = 0;
     d.sleeps = 0;
     d.pendingMilliFrames = 0;
     d.clockMode = ClockMode::Virtual;
@@ -304,7 +308,8 @@ SoundResult SoundCreateBuffer(SoundDevice*, const BufferDescription& description
         d.state.primaryExists = true;
         *buffer = &d.primaryObject;
     } else {
-        if (description.format == nullptr || description.bufferBytes == 0) return kSoundGenericError;
+        if (description.format == nullptr || description.bufferBytes == 0)
+            return kSoundGenericError;
         d.state.ringExists = true;
         d.state.ringFormat = *description.format;
         d.state.ringFlags = description.flags;
@@ -359,7 +364,9 @@ SoundResult BufferUnlock(SoundBuffer*, void*, uint32_t) {
     return TakeFailure(d, SoundOperation::Unlock);
 }
 
-SoundResult BufferRestore(SoundBuffer*) { return kSoundOk; }
+SoundResult BufferRestore(SoundBuffer*) {
+    return kSoundOk;
+}
 
 SoundResult BufferPlay(SoundBuffer*, uint32_t flags) {
     Device& d = TheDevice();
@@ -436,7 +443,8 @@ uint32_t TickCountMs() {
     std::lock_guard<std::mutex> hold(d.lock);
     if (d.clockMode == sim::ClockMode::Virtual) return d.virtualMs;
     auto now = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+    return static_cast<uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
 
 int PeekThreadMessage(MessageRecord* record) {

@@ -14,8 +14,7 @@ FileHandle OpenFileForReading(const char* path) {
 
 int GetFileSizeInBytes(FileHandle file, uint64_t* sizeInBytes) {
     BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(static_cast<HANDLE>(file), &info))
-        return 0;
+    if (!GetFileInformationByHandle(static_cast<HANDLE>(file), &info)) return 0;
     *sizeInBytes = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
     return 1;
 }

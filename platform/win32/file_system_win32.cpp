@@ -23,11 +23,9 @@ int ReplaceFileWith(const char* newPath, const char* target) {
 
 int FlushFileToDisk(std::FILE* file) {
     // The runtime's own buffer first, then the system's.
-    if (std::fflush(file) != 0)
-        return 0;
+    if (std::fflush(file) != 0) return 0;
     intptr_t handle = _get_osfhandle(_fileno(file));
-    if (handle == -1)
-        return 0;
+    if (handle == -1) return 0;
     return FlushFileBuffers(reinterpret_cast<HANDLE>(handle)) ? 1 : 0;
 }
 

@@ -12,16 +12,14 @@ static_assert(kFoundNameBytes == sizeof(WIN32_FIND_DATAA{}.cFileName));
 FindHandle FindFirstMatch(const char* pattern, char (&name)[kFoundNameBytes]) {
     WIN32_FIND_DATAA found;
     HANDLE find = FindFirstFileA(pattern, &found);
-    if (find == INVALID_HANDLE_VALUE)
-        return nullptr;
+    if (find == INVALID_HANDLE_VALUE) return nullptr;
     std::memcpy(name, found.cFileName, kFoundNameBytes);
     return find;
 }
 
 int FindNextMatch(FindHandle find, char (&name)[kFoundNameBytes]) {
     WIN32_FIND_DATAA found;
-    if (!FindNextFileA(static_cast<HANDLE>(find), &found))
-        return 0;
+    if (!FindNextFileA(static_cast<HANDLE>(find), &found)) return 0;
     std::memcpy(name, found.cFileName, kFoundNameBytes);
     return 1;
 }

@@ -11,8 +11,7 @@ thread_local MSG t_lastMessage;
 }  // namespace
 
 int PeekThreadMessage(MessageRecord* record) {
-    if (!PeekMessageA(&t_lastMessage, nullptr, 0, 0, PM_REMOVE))
-        return 0;
+    if (!PeekMessageA(&t_lastMessage, nullptr, 0, 0, PM_REMOVE)) return 0;
     record->message = t_lastMessage.message;
     record->wParam = t_lastMessage.wParam;
     record->lParam = t_lastMessage.lParam;

@@ -52,7 +52,8 @@ void MakeNames(const std::string& folder, const uint8_t* data, size_t size) {
     size_t start = 0;
     while (start < size) {
         size_t end = start;
-        while (end < size && data[end] != '/') end++;
+        while (end < size && data[end] != '/')
+            end++;
         if (end > start) {
             bool isFolder = (data[start] & 1) != 0;
             std::string name(reinterpret_cast<const char*>(data) + start + 1, end - start - 1);

@@ -21,7 +21,9 @@ InputFile::InputFile(const uint8_t* data, size_t sizeInBytes) {
     path_ = "/proc/self/fd/" + std::to_string(descriptor_);
 }
 
-InputFile::~InputFile() { close(descriptor_); }
+InputFile::~InputFile() {
+    close(descriptor_);
+}
 
 namespace {
 
@@ -44,9 +46,9 @@ const std::string& ScratchFolder() {
     static const std::string folder = MakeScratchFolder();
     static const bool removedAtExit = [] {
         return std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(folder, ignored);
-        }) == 0;
+                   std::error_code ignored;
+                   std::filesystem::remove_all(folder, ignored);
+               }) == 0;
     }();
     (void)removedAtExit;
     return folder;

@@ -11,7 +11,7 @@ namespace talvero::fuzzing {
 // The bytes live in an anonymous memory file reached through its /proc/self/fd path, so an
 // execution touches no disk and leaves nothing behind.
 class InputFile {
-public:
+  public:
     InputFile(const uint8_t* data, size_t sizeInBytes);
     ~InputFile();
     InputFile(const InputFile&) = delete;
@@ -19,7 +19,7 @@ public:
 
     const char* Path() const { return path_.c_str(); }
 
-private:
+  private:
     int descriptor_;
     std::string path_;
 };

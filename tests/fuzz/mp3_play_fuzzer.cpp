@@ -42,8 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     talvero::testing::ReferenceSound decoded = talvero::testing::DecodeReference(bytes);
     if (!decoded.samples.empty()) {
         Require(talvero::sim::HeardSampleRate() != 0, "decoded frames open the sound device");
-        Require(talvero::testing::HeardWholeAndInOrder(talvero::sim::HeardSamples(), decoded.samples),
-                "every decoded sample is heard once and in order");
+        Require(
+            talvero::testing::HeardWholeAndInOrder(talvero::sim::HeardSamples(), decoded.samples),
+            "every decoded sample is heard once and in order");
     }
     return 0;
 }

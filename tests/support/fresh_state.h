@@ -11,7 +11,7 @@ void ResetEverything();
 
 // A fixture whose every test starts from a fresh process state.
 class FreshState : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ResetEverything(); }
     void TearDown() override { ResetEverything(); }
 };

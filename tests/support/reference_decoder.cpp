@@ -12,7 +12,8 @@ namespace talvero::testing {
 namespace {
 
 int16_t ReferenceSample(mad_fixed_t fixedPoint) {
-    float shaped = static_cast<float>(std::sin(static_cast<double>(fixedPoint) * 2.8795393746894325e-9));
+    float shaped =
+        static_cast<float>(std::sin(static_cast<double>(fixedPoint) * 2.8795393746894325e-9));
     auto scaled = static_cast<int32_t>(static_cast<double>(shaped) * 32767.0);
     return static_cast<int16_t>(std::clamp(scaled, -32768, 32767));
 }

@@ -11,11 +11,11 @@
 namespace talvero::testing {
 
 struct ReferenceSound {
-    uint32_t firstSampleRate = 0;       // of the first decoded frame header
+    uint32_t firstSampleRate = 0;  // of the first decoded frame header
     uint32_t firstBitRate = 0;
-    std::vector<int16_t> samples;       // interleaved left/right
-    int skippedFrames = 0;              // recoverable errors inside the file's bytes
-    std::vector<size_t> frameOffsets;   // where each decoded frame starts in the file
+    std::vector<int16_t> samples;      // interleaved left/right
+    int skippedFrames = 0;             // recoverable errors inside the file's bytes
+    std::vector<size_t> frameOffsets;  // where each decoded frame starts in the file
 };
 
 ReferenceSound DecodeReference(const std::vector<unsigned char>& fileBytes);

@@ -18,10 +18,12 @@ TempFolder::~TempFolder() {
     std::filesystem::remove_all(path_, ignored);
 }
 
-std::string TempFolder::Write(const std::string& name, const std::vector<unsigned char>& bytes) const {
+std::string TempFolder::Write(const std::string& name,
+                              const std::vector<unsigned char>& bytes) const {
     std::string path = path_ + "/" + name;
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     return path;
 }
 

@@ -7,7 +7,7 @@
 namespace talvero::testing {
 
 class TempFolder {
-public:
+  public:
     TempFolder();
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
@@ -17,7 +17,7 @@ public:
     // Writes a file in the folder and returns its full path.
     std::string Write(const std::string& name, const std::vector<unsigned char>& bytes) const;
 
-private:
+  private:
     std::string path_;
 };
 

@@ -8,7 +8,8 @@ namespace talvero {
 namespace {
 
 void PutLittleEndian(uint8_t* out, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out[i] = static_cast<uint8_t>(value >> (8 * i));
+    for (int i = 0; i < bytes; ++i)
+        out[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
 // The data of a WAV file stays below 4 GiB.
@@ -41,13 +42,13 @@ bool WavWriter::WriteHeader(uint32_t dataBytes) {
     memcpy(header, "RIFF", 4);
     PutLittleEndian(header + 4, 36 + dataBytes, 4);
     memcpy(header + 8, "WAVEfmt ", 8);
-    PutLittleEndian(header + 16, 16, 4);              // fmt chunk size
-    PutLittleEndian(header + 20, 1, 2);               // PCM
-    PutLittleEndian(header + 22, 2, 2);               // channels
+    PutLittleEndian(header + 16, 16, 4);  // fmt chunk size
+    PutLittleEndian(header + 20, 1, 2);   // PCM
+    PutLittleEndian(header + 22, 2, 2);   // channels
     PutLittleEndian(header + 24, sampleRate_, 4);
     PutLittleEndian(header + 28, sampleRate_ * 4, 4);  // bytes per second
-    PutLittleEndian(header + 32, 4, 2);               // bytes per frame
-    PutLittleEndian(header + 34, 16, 2);              // bits per sample
+    PutLittleEndian(header + 32, 4, 2);                // bytes per frame
+    PutLittleEndian(header + 34, 16, 2);               // bits per sample
     memcpy(header + 36, "data", 4);
     PutLittleEndian(header + 40, dataBytes, 4);
     return std::fwrite(header, 1, sizeof header, file_) == sizeof header;

@@ -9,7 +9,7 @@
 namespace talvero {
 
 class WavWriter {
-public:
+  public:
     ~WavWriter();
     // Creates the file with a header whose sizes are filled in by Finish.
     bool Open(const char* path, uint32_t sampleRate);
@@ -17,7 +17,7 @@ public:
     // Writes the sizes and closes the file. False on any write error.
     bool Finish();
 
-private:
+  private:
     bool WriteHeader(uint32_t dataBytes);
 
     // stdio's buffer for file_; it outlives the file, which Finish or the destructor closes.

@@ -76,8 +76,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_MAIN), owner, MainDialogProc, 0);
 
     BringPlayerToRest();
-    if (playerThread != nullptr)
-        CloseHandle(playerThread);
+    if (playerThread != nullptr) CloseHandle(playerThread);
     // The file choosers move the working directory; the files belong where they were read.
     SetCurrentDirectoryA(g_startDirectory);
     SavePlaylist(kPlaylistFile);

@@ -72,7 +72,8 @@ Expected LoadExpected(const std::string& path) {
     if (file != nullptr) {
         unsigned char block[4096];
         size_t got = 0;
-        while ((got = std::fread(block, 1, sizeof block, file)) > 0) bytes.insert(bytes.end(), block, block + got);
+        while ((got = std::fread(block, 1, sizeof block, file)) > 0)
+            bytes.insert(bytes.end(), block, block + got);
         std::fclose(file);
     }
     expected.sound = talvero::testing::DecodeReference(bytes);
@@ -98,18 +99,21 @@ bool FrameMatches(const Recording& recording, size_t frame, const Expected& expe
 
 // The first frame at or after `from` that is not silent, or the frame count.
 size_t FindSound(const Recording& recording, size_t from) {
-    while (from < recording.FrameCount() && FrameIsSilent(recording, from)) ++from;
+    while (from < recording.FrameCount() && FrameIsSilent(recording, from))
+        ++from;
     return from;
 }
 
 // How a recorded frame compares with the file's: exactly, or scaled by a gain (the volume).
 struct Match {
     double gain = 1.0;
-    bool operator()(const Recording& recording, size_t frame, const Expected& expected, size_t at) const {
+    bool operator()(const Recording& recording, size_t frame, const Expected& expected,
+                    size_t at) const {
         if (gain == 1.0) return FrameMatches(recording, frame, expected, at);
         for (size_t channel = 0; channel < 2; ++channel) {
             double heard = AsInt16Scale(recording.samples[2 * frame + channel]);
-            if (std::fabs(heard - gain * expected.sound.samples[2 * at + channel]) >= 1.0) return false;
+            if (std::fabs(heard - gain * expected.sound.samples[2 * at + channel]) >= 1.0)
+                return false;
         }
         return true;
     }
@@ -118,19 +122,20 @@ struct Match {
 // A play followed through the recording: where it began, how far into the file it got, where
 // in the recording that was, and the dropouts on the way.
 struct Play {
-    size_t start = 0;           // recording frame of the file's frame 0
-    size_t fileFrames = 0;      // frames of the file heard, counting skipped ones
-    size_t end = 0;             // recording frame after the last one that matched
+    size_t start = 0;       // recording frame of the file's frame 0
+    size_t fileFrames = 0;  // frames of the file heard, counting skipped ones
+    size_t end = 0;         // recording frame after the last one that matched
     int silences = 0;
     size_t silentFrames = 0;
     int skips = 0;
     size_t skippedFrames = 0;
-    bool longSilence = false;  // ended at a silence of a chunk or more, after which the file went on
+    bool longSilence =
+        false;  // ended at a silence of a chunk or more, after which the file went on
     int Dropouts() const { return silences + skips; }
 };
 
-bool MatchesFor(const Recording& recording, size_t frame, const Expected& expected, size_t at, size_t count,
-                const Match& match) {
+bool MatchesFor(const Recording& recording, size_t frame, const Expected& expected, size_t at,
+                size_t count, const Match& match) {
     for (size_t i = 0; i < count; ++i) {
         if (at + i >= expected.frameCount) return true;
         if (frame + i >= recording.FrameCount()) return true;
@@ -155,17 +160,21 @@ Play FollowPlay(const Recording& recording, size_t frame, size_t at, const Expec
         }
         if (play.Dropouts() >= kMostDropoutsPerPlay) break;
         size_t silent = 0;
-        while (frame + silent < recording.FrameCount() && FrameIsSilent(recording, frame + silent)) ++silent;
+        while (frame + silent < recording.FrameCount() && FrameIsSilent(recording, frame + silent))
+            ++silent;
         if (silent >= chunkFrames) {
-            play.longSilence = frame + silent + kConfirmFrames <= recording.FrameCount() &&
-                               MatchesFor(recording, frame + silent, expected, at, kConfirmFrames, match);
+            play.longSilence =
+                frame + silent + kConfirmFrames <= recording.FrameCount() &&
+                MatchesFor(recording, frame + silent, expected, at, kConfirmFrames, match);
             break;
         }
         bool resumed = false;
         for (size_t skipped = 0; skipped <= periodFrames && !resumed; ++skipped) {
             if (silent == 0 && skipped == 0) continue;
             if (frame + silent + kConfirmFrames > recording.FrameCount()) break;
-            if (!MatchesFor(recording, frame + silent, expected, at + skipped, kConfirmFrames, match)) continue;
+            if (!MatchesFor(recording, frame + silent, expected, at + skipped, kConfirmFrames,
+                            match))
+                continue;
             if (silent > 0) {
                 ++play.silences;
                 play.silentFrames += silent;
@@ -187,9 +196,9 @@ Play FollowPlay(const Recording& recording, size_t frame, size_t at, const Expec
 
 std::string DescribeDropouts(const Play& play) {
     if (play.Dropouts() == 0) return "exact";
-    return "dropouts: " + std::to_string(play.silences) + " silences (" + std::to_string(play.silentFrames) +
-           " frames), " + std::to_string(play.skips) + " skips (" + std::to_string(play.skippedFrames) +
-           " frames)";
+    return "dropouts: " + std::to_string(play.silences) + " silences (" +
+           std::to_string(play.silentFrames) + " frames), " + std::to_string(play.skips) +
+           " skips (" + std::to_string(play.skippedFrames) + " frames)";
 }
 
 std::string Describe(const Recording& recording, size_t frame) {
@@ -232,20 +241,26 @@ bool CheckPlays(const Recording& recording, const std::vector<Expected>& files) 
                 bestPlay = play;
             }
         }
-        if (best == nullptr) return Fail("sound at " + Describe(recording, soundStart) + " is no play of the files");
+        if (best == nullptr)
+            return Fail("sound at " + Describe(recording, soundStart) + " is no play of the files");
         if (bestPlay.fileFrames == best->frameCount) {
-            std::printf("%s %zu %s\n", best->name.c_str(), bestPlay.start, DescribeDropouts(bestPlay).c_str());
+            std::printf("%s %zu %s\n", best->name.c_str(), bestPlay.start,
+                        DescribeDropouts(bestPlay).c_str());
             position = bestPlay.end;
         } else if (bestPlay.end == recording.FrameCount()) {
-            std::printf("partial %s %zu %s\n", best->name.c_str(), bestPlay.start, DescribeDropouts(bestPlay).c_str());
+            std::printf("partial %s %zu %s\n", best->name.c_str(), bestPlay.start,
+                        DescribeDropouts(bestPlay).c_str());
             return true;
         } else {
             g_longSilence = bestPlay.longSilence;
-            return Fail("the sound at " + Describe(recording, soundStart) + " follows " + best->name + " for " +
-                        std::to_string(bestPlay.fileFrames) + " frames (" + DescribeDropouts(bestPlay) +
-                        "), then differs at " + Describe(recording, bestPlay.end) + ": " +
+            return Fail("the sound at " + Describe(recording, soundStart) + " follows " +
+                        best->name + " for " + std::to_string(bestPlay.fileFrames) + " frames (" +
+                        DescribeDropouts(bestPlay) + "), then differs at " +
+                        Describe(recording, bestPlay.end) + ": " +
                         DescribeDifference(recording, bestPlay.end, *best, bestPlay.fileFrames) +
-                        (bestPlay.longSilence ? " (a silence of a chunk or more, then the file goes on)" : ""));
+                        (bestPlay.longSilence
+                             ? " (a silence of a chunk or more, then the file goes on)"
+                             : ""));
         }
     }
 }
@@ -256,7 +271,8 @@ bool FindOnlyPlay(const Recording& recording, const Expected& expected, Play& pl
     if (soundStart == recording.FrameCount()) return Fail("the recording is silent");
     size_t start = 0;
     if (!AlignPlay(soundStart, 0, expected, start)) {
-        return Fail("the sound begins at " + Describe(recording, soundStart) + ", before the file can have");
+        return Fail("the sound begins at " + Describe(recording, soundStart) +
+                    ", before the file can have");
     }
     play = FollowPlay(recording, start, 0, expected);
     if (play.fileFrames <= expected.firstSoundingFrame) {
@@ -266,13 +282,17 @@ bool FindOnlyPlay(const Recording& recording, const Expected& expected, Play& pl
 }
 
 double MillisecondsAfter(const Recording& recording, size_t frame, long long commandInUs) {
-    return static_cast<double>(recording.FrameTimeInUs(static_cast<long long>(frame)) - commandInUs) / 1000.0;
+    return static_cast<double>(recording.FrameTimeInUs(static_cast<long long>(frame)) -
+                               commandInUs) /
+           1000.0;
 }
 
-bool CheckStop(const Recording& recording, const Expected& expected, long long commandInUs, double limitInMs) {
+bool CheckStop(const Recording& recording, const Expected& expected, long long commandInUs,
+               double limitInMs) {
     Play play;
     if (!FindOnlyPlay(recording, expected, play)) return false;
-    if (play.fileFrames == expected.frameCount) return Fail("the whole file was heard: it did not stop");
+    if (play.fileFrames == expected.frameCount)
+        return Fail("the whole file was heard: it did not stop");
     size_t after = FindSound(recording, play.end);
     if (after != recording.FrameCount()) {
         g_longSilence = play.longSilence;
@@ -281,15 +301,17 @@ bool CheckStop(const Recording& recording, const Expected& expected, long long c
                     DescribeDifference(recording, after, expected, play.fileFrames));
     }
     double endInMs = MillisecondsAfter(recording, play.end, commandInUs);
-    std::printf("heard %zu of %zu frames (%s); the sound ends %.1f ms after the command\n", play.fileFrames,
-                expected.frameCount, DescribeDropouts(play).c_str(), endInMs);
-    if (endInMs > limitInMs) return Fail("the sound went on for more than the limit after the command");
+    std::printf("heard %zu of %zu frames (%s); the sound ends %.1f ms after the command\n",
+                play.fileFrames, expected.frameCount, DescribeDropouts(play).c_str(), endInMs);
+    if (endInMs > limitInMs)
+        return Fail("the sound went on for more than the limit after the command");
     return true;
 }
 
 // The gain of the recording against the file over frames [from, to) of the recording, file
 // frames counted from `at`, by least squares.
-double MeasureGain(const Recording& recording, size_t from, size_t to, const Expected& expected, size_t at) {
+double MeasureGain(const Recording& recording, size_t from, size_t to, const Expected& expected,
+                   size_t at) {
     double products = 0;
     double squares = 0;
     for (size_t frame = from; frame < to && at < expected.frameCount; ++frame, ++at) {
@@ -302,24 +324,27 @@ double MeasureGain(const Recording& recording, size_t from, size_t to, const Exp
     return squares > 0 ? products / squares : 0;
 }
 
-bool CheckVolume(const Recording& recording, const Expected& expected, long long commandInUs, double limitInMs,
-                 double dropInDb, double toleranceInDb) {
+bool CheckVolume(const Recording& recording, const Expected& expected, long long commandInUs,
+                 double limitInMs, double dropInDb, double toleranceInDb) {
     Play loud;
     if (!FindOnlyPlay(recording, expected, loud)) return false;
-    if (loud.fileFrames == expected.frameCount) return Fail("the whole file was heard at full volume");
+    if (loud.fileFrames == expected.frameCount)
+        return Fail("the whole file was heard at full volume");
     size_t change = loud.end;
     double changeInMs = MillisecondsAfter(recording, change, commandInUs);
-    std::printf("full volume for %zu frames (%s); the change comes %.1f ms after the presses\n", loud.fileFrames,
-                DescribeDropouts(loud).c_str(), changeInMs);
+    std::printf("full volume for %zu frames (%s); the change comes %.1f ms after the presses\n",
+                loud.fileFrames, DescribeDropouts(loud).c_str(), changeInMs);
     g_longSilence = loud.longSilence;
-    if (changeInMs > limitInMs) return Fail("the volume changed later than the limit after the presses");
+    if (changeInMs > limitInMs)
+        return Fail("the volume changed later than the limit after the presses");
 
     // The new level, measured just after the steps in between have passed, then followed to the
     // end of the file: every sample the file's, scaled by that gain, within a 16-bit step.
     size_t settleFrames = static_cast<size_t>(kVolumeSettleInS * recording.rateInHz);
     size_t settled = change + settleFrames;
     size_t settledAt = loud.fileFrames + settleFrames;
-    if (settledAt + settleFrames >= expected.frameCount) return Fail("too little of the file is left after the change");
+    if (settledAt + settleFrames >= expected.frameCount)
+        return Fail("too little of the file is left after the change");
     Match scaled{MeasureGain(recording, settled, settled + settleFrames, expected, settledAt)};
     Play quiet = FollowPlay(recording, settled, settledAt, expected, scaled);
     if (quiet.fileFrames != expected.frameCount) {
@@ -330,20 +355,24 @@ bool CheckVolume(const Recording& recording, const Expected& expected, long long
     }
     // Every frame followed lies within a 16-bit step of the file scaled by this gain.
     double gainInDb = 20.0 * std::log10(scaled.gain);
-    std::printf("then %.3f dB to the end of the file (%s)\n", gainInDb, DescribeDropouts(quiet).c_str());
-    if (std::fabs(gainInDb + dropInDb) > toleranceInDb) return Fail("the volume did not drop by the wanted amount");
+    std::printf("then %.3f dB to the end of the file (%s)\n", gainInDb,
+                DescribeDropouts(quiet).c_str());
+    if (std::fabs(gainInDb + dropInDb) > toleranceInDb)
+        return Fail("the volume did not drop by the wanted amount");
     size_t after = FindSound(recording, quiet.end);
-    if (after != recording.FrameCount()) return Fail("sound after the end of the file at " + Describe(recording, after));
+    if (after != recording.FrameCount())
+        return Fail("sound after the end of the file at " + Describe(recording, after));
     return true;
 }
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: talvero_e2e_check info FILE.mp3\n"
-                 "       talvero_e2e_check plays RECORDING RATE FILE.mp3...\n"
-                 "       talvero_e2e_check stop RECORDING RATE FILE.mp3 COMMAND_US LIMIT_MS\n"
-                 "       talvero_e2e_check volume RECORDING RATE FILE.mp3 COMMAND_US LIMIT_MS DROP_DB "
-                 "TOLERANCE_DB\n");
+    std::fprintf(
+        stderr,
+        "usage: talvero_e2e_check info FILE.mp3\n"
+        "       talvero_e2e_check plays RECORDING RATE FILE.mp3...\n"
+        "       talvero_e2e_check stop RECORDING RATE FILE.mp3 COMMAND_US LIMIT_MS\n"
+        "       talvero_e2e_check volume RECORDING RATE FILE.mp3 COMMAND_US LIMIT_MS DROP_DB "
+        "TOLERANCE_DB\n");
     return 2;
 }
 
@@ -354,25 +383,28 @@ int main(int argc, char** argv) {
     const std::string action = argv[1];
     if (action == "info" && argc == 3) {
         Expected expected = LoadExpected(argv[2]);
-        std::printf("%u %u %zu\n", expected.sound.firstSampleRate, expected.sound.firstBitRate, expected.frameCount);
+        std::printf("%u %u %zu\n", expected.sound.firstSampleRate, expected.sound.firstBitRate,
+                    expected.frameCount);
         return 0;
     }
     if (argc < 5) return Usage();
     Recording recording;
-    if (!talvero::e2e::LoadRecording(argv[2], static_cast<uint32_t>(std::atoi(argv[3])), recording)) {
+    if (!talvero::e2e::LoadRecording(argv[2], static_cast<uint32_t>(std::atoi(argv[3])),
+                                     recording)) {
         std::fprintf(stderr, "talvero_e2e_check: cannot read the recording %s\n", argv[2]);
         return 1;
     }
     bool held = false;
     if (action == "plays") {
         std::vector<Expected> files;
-        for (int i = 4; i < argc; ++i) files.push_back(LoadExpected(argv[i]));
+        for (int i = 4; i < argc; ++i)
+            files.push_back(LoadExpected(argv[i]));
         held = CheckPlays(recording, files);
     } else if (action == "stop" && argc == 7) {
         held = CheckStop(recording, LoadExpected(argv[4]), std::atoll(argv[5]), std::atof(argv[6]));
     } else if (action == "volume" && argc == 9) {
-        held = CheckVolume(recording, LoadExpected(argv[4]), std::atoll(argv[5]), std::atof(argv[6]),
-                           std::atof(argv[7]), std::atof(argv[8]));
+        held = CheckVolume(recording, LoadExpected(argv[4]), std::atoll(argv[5]),
+                           std::atof(argv[6]), std::atof(argv[7]), std::atof(argv[8]));
     } else {
         return Usage();
     }

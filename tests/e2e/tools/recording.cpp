@@ -36,6 +36,8 @@ long long Recording::FrameTimeInUs(long long frame) const {
     return originInUs + frame * 1000000 / rateInHz;
 }
 
-double AsInt16Scale(float sample) { return static_cast<double>(sample) * 32768.0; }
+double AsInt16Scale(float sample) {
+    return static_cast<double>(sample) * 32768.0;
+}
 
 }  // namespace talvero::e2e

@@ -25,8 +25,7 @@ int main(int argc, char** argv) {
     }
     for (int waited = 0; waited < kWaitInMs; waited += kPollInMs) {
         if (HWND dialog = FindVisibleMainDialog()) {
-            if (std::strcmp(argv[1], "close") == 0)
-                PostMessageA(dialog, WM_CLOSE, 0, 0);
+            if (std::strcmp(argv[1], "close") == 0) PostMessageA(dialog, WM_CLOSE, 0, 0);
             return 0;
         }
         Sleep(kPollInMs);

@@ -146,7 +146,7 @@ BOOL CALLBACK PrintChild(HWND child, LPARAM) {
     char className[64] = {};
     GetClassNameA(child, className, sizeof className);
     std::printf("  child id %d class %s text '%s'\n", GetDlgCtrlID(child), className,
-                 WindowText(child).c_str());
+                WindowText(child).c_str());
     return TRUE;
 }
 
@@ -179,7 +179,8 @@ int TypeAndOpen(HWND fileDialog, const char* text) {
 
 // The last component of a folder path typed into the dialog.
 std::string LastComponent(std::string folder) {
-    while (!folder.empty() && folder.back() == '\\') folder.pop_back();
+    while (!folder.empty() && folder.back() == '\\')
+        folder.pop_back();
     size_t backslash = folder.rfind('\\');
     return backslash == std::string::npos ? folder : folder.substr(backslash + 1);
 }
@@ -247,14 +248,16 @@ int SelectItem(HWND mainDialog, const char* name) {
 }
 
 int Usage() {
-    std::printf("usage: wait | command ID | click ID... | checks | status | items | select NAME |"
-                " choose ID TEXT...\n");
+    std::printf(
+        "usage: wait | command ID | click ID... | checks | status | items | select NAME |"
+        " choose ID TEXT...\n");
     return 1;
 }
 
 int RunAction(const std::vector<std::string>& words) {
     std::vector<char*> argv;
-    for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
+    for (const std::string& word : words)
+        argv.push_back(const_cast<char*>(word.c_str()));
     const int argc = static_cast<int>(argv.size());
     if (argc < 1) return Usage();
     const std::string action = argv[0];
@@ -280,7 +283,8 @@ int RunAction(const std::vector<std::string>& words) {
     }
     if (action == "checks" && argc == 1) {
         for (int id : {kLoopId, kAutoPlayId, kRandomId}) {
-            std::printf("%d", SendDlgItemMessageA(mainDialog, id, BM_GETCHECK, 0, 0) == BST_CHECKED);
+            std::printf("%d",
+                        SendDlgItemMessageA(mainDialog, id, BM_GETCHECK, 0, 0) == BST_CHECKED);
         }
         std::printf("\n");
         return 0;
@@ -292,7 +296,8 @@ int RunAction(const std::vector<std::string>& words) {
     if (action == "items" && argc == 1) return PrintItems(mainDialog);
     if (action == "select" && argc == 2) return SelectItem(mainDialog, argv[1]);
     if (action == "choose" && argc >= 3) {
-        return ChooseFile(mainDialog, std::strtoul(argv[1], nullptr, 10), argv.data() + 2, argc - 2);
+        return ChooseFile(mainDialog, std::strtoul(argv[1], nullptr, 10), argv.data() + 2,
+                          argc - 2);
     }
     return Usage();
 }
@@ -317,7 +322,8 @@ int main() {
     char line[4096];
     while (std::fgets(line, sizeof line, stdin) != nullptr) {
         std::string text = line;
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+            text.pop_back();
         int failed = RunAction(SplitAtTabs(text));
         std::printf(failed ? "fail\n" : "ok\n");
         std::fflush(stdout);

@@ -38,8 +38,7 @@ void WriteFile(const char* path, const std::string& content) {
 
 std::string ReadWholeFile(const char* path) {
     FileHandle file = OpenFileForReading(path);
-    if (file == kInvalidFile)
-        return "<cannot open>";
+    if (file == kInvalidFile) return "<cannot open>";
     uint64_t size = 0;
     GetFileSizeInBytes(file, &size);
     std::string content(static_cast<size_t>(size), '\0');
@@ -59,8 +58,7 @@ void CheckSoundDevice(HWND window) {
     SoundDevice* device = nullptr;
     SoundResult result = SoundCreate(&device);
     Check(result == kSoundOk && device != nullptr, "DirectSoundCreate opens the default device");
-    if (device == nullptr)
-        return;
+    if (device == nullptr) return;
     Check(SoundSetCooperativeLevel(device, window, kCooperativePriority) == kSoundOk,
           "SetCooperativeLevel(DSSCL_PRIORITY) on a window");
 
@@ -114,8 +112,7 @@ void CheckSoundDevice(HWND window) {
         Check(BufferStop(ring) == kSoundOk, "Stop");
         BufferRelease(ring);
     }
-    if (primary != nullptr)
-        BufferRelease(primary);
+    if (primary != nullptr) BufferRelease(primary);
     SoundRelease(device);
 }
 

@@ -32,13 +32,16 @@ TEST_F(ChunkWriting, ScalesTruncatesAndInterleavesIntoTheChunkSlot) {
     const size_t chunkBytes = 735 * 4;
     std::vector<int16_t> words(735 * 2);
     memcpy(words.data(), ring.data() + 3 * chunkBytes, chunkBytes);
-    for (size_t i = 0; i < std::size(expectedLeft); ++i) EXPECT_EQ(words[2 * i], expectedLeft[i]) << i;
+    for (size_t i = 0; i < std::size(expectedLeft); ++i)
+        EXPECT_EQ(words[2 * i], expectedLeft[i]) << i;
     EXPECT_EQ(words[1], -32767);  // right samples in the odd words
     EXPECT_EQ(words[3], -8191);
     EXPECT_EQ(words[2 * 734], 8191);
     // The neighbouring chunks stay silent.
-    for (size_t i = 2 * chunkBytes; i < 3 * chunkBytes; ++i) ASSERT_EQ(ring[i], 0) << i;
-    for (size_t i = 4 * chunkBytes; i < 5 * chunkBytes; ++i) ASSERT_EQ(ring[i], 0) << i;
+    for (size_t i = 2 * chunkBytes; i < 3 * chunkBytes; ++i)
+        ASSERT_EQ(ring[i], 0) << i;
+    for (size_t i = 4 * chunkBytes; i < 5 * chunkBytes; ++i)
+        ASSERT_EQ(ring[i], 0) << i;
 }
 
 TEST(PcmConversion, PackedAndPlainConversionsAgree) {
@@ -66,8 +69,16 @@ TEST(PcmConversion, PackedAndPlainConversionsAgree) {
 
 TEST(PcmConversion, ScalingTruncatesTowardZeroAtEveryChunkLength) {
     // Products just short of a whole number, and halves, tell truncation from rounding.
-    const float edges[] = {1.0f, -1.0f, 0.0f, -0.0f, 0.9999f / 32767, -0.9999f / 32767,
-                           1.5f / 32767, -1.5f / 32767, 32766.999f / 32767, -32766.999f / 32767};
+    const float edges[] = {1.0f,
+                           -1.0f,
+                           0.0f,
+                           -0.0f,
+                           0.9999f / 32767,
+                           -0.9999f / 32767,
+                           1.5f / 32767,
+                           -1.5f / 32767,
+                           32766.999f / 32767,
+                           -32766.999f / 32767};
     std::mt19937 random(54321);
     std::uniform_real_distribution<float> anyShaped(-1.0f, 1.0f);
     for (int frames : {1, 2, 3, 4, 5, 7, 8, 367, 735, 800, 1152}) {
@@ -80,7 +91,8 @@ TEST(PcmConversion, ScalingTruncatesTowardZeroAtEveryChunkLength) {
         ScaleChunk(shaped.data(), 32767.0, frames, scaled.data());
         for (int i = 0; i < frames; ++i) {
             double product = static_cast<double>(shaped[i]) * 32767.0;
-            ASSERT_EQ(scaled[i], static_cast<int32_t>(std::trunc(product))) << i << ": " << shaped[i];
+            ASSERT_EQ(scaled[i], static_cast<int32_t>(std::trunc(product)))
+                << i << ": " << shaped[i];
         }
     }
 }

@@ -15,7 +15,7 @@ namespace {
 using sim::SoundOperation;
 
 class RingBuffer : public testing::FreshState {
-protected:
+  protected:
     void Open(int32_t rate = 44100) {
         g_sampleRate = rate;
         ASSERT_EQ(OpenSoundDevice(reinterpret_cast<void*>(0x1234)), 1);
@@ -46,8 +46,8 @@ TEST_F(RingBuffer, ChunkGeometryFollowsTheSampleRate) {
         int32_t rate, chunkFrames;
         uint32_t ringBytes;
     };
-    const Case cases[] = {{8000, 133, 4256},     {11025, 183, 5856},  {22050, 367, 11744},
-                          {32000, 533, 17056},   {44100, 735, 23520}, {48000, 800, 25600}};
+    const Case cases[] = {{8000, 133, 4256},   {11025, 183, 5856},  {22050, 367, 11744},
+                          {32000, 533, 17056}, {44100, 735, 23520}, {48000, 800, 25600}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rate);
         testing::ResetEverything();
@@ -70,7 +70,8 @@ TEST_F(RingBuffer, ChunkGeometryFollowsTheSampleRate) {
 
 TEST_F(RingBuffer, OpenedRingIsSilentAndAReopenChangesNothing) {
     Open();
-    for (uint8_t byte : sim::RingContents()) ASSERT_EQ(byte, 0);
+    for (uint8_t byte : sim::RingContents())
+        ASSERT_EQ(byte, 0);
     g_writeChunk = 5;
     g_sampleRate = 48000;
     EXPECT_EQ(OpenSoundDevice(nullptr), 0);
@@ -236,12 +237,14 @@ TEST_F(RingBuffer, EverySampleIsHeardOnceInOrderFromStartToEnd) {
         std::vector<int16_t> heard = sim::HeardSamples();
         const size_t lead = 2 * static_cast<size_t>(g_chunkFrames);
         ASSERT_GE(heard.size(), lead + 2 * total);
-        for (size_t i = 0; i < lead; ++i) ASSERT_EQ(heard[i], 0) << "leading silence " << i;
+        for (size_t i = 0; i < lead; ++i)
+            ASSERT_EQ(heard[i], 0) << "leading silence " << i;
         for (size_t i = 0; i < total; ++i) {
             ASSERT_EQ(heard[lead + 2 * i], Ramp(i)) << "frame " << i;
             ASSERT_EQ(heard[lead + 2 * i + 1], -Ramp(i)) << "frame " << i;
         }
-        for (size_t i = lead + 2 * total; i < heard.size(); ++i) ASSERT_EQ(heard[i], 0) << i;
+        for (size_t i = lead + 2 * total; i < heard.size(); ++i)
+            ASSERT_EQ(heard[i], 0) << i;
         // The buffer stops within a couple of milliseconds of the last sample.
         EXPECT_LE(heard.size() - lead - 2 * total, 2u * static_cast<size_t>(g_chunkFrames));
     }

@@ -90,9 +90,11 @@ TEST_F(SampleQueues, QueueStaysInOrderAcrossManyTakesAndAppends) {
     SampleQueue queue;
     float next = 0, expected = 0;
     for (int round = 0; round < 200; ++round) {
-        for (int i = 0; i < 1152; ++i) queue.Append(next++);
+        for (int i = 0; i < 1152; ++i)
+            queue.Append(next++);
         while (queue.Size() > 735) {
-            for (int i = 0; i < 735; ++i) ASSERT_EQ(queue.At(static_cast<size_t>(i)), expected + i);
+            for (int i = 0; i < 735; ++i)
+                ASSERT_EQ(queue.At(static_cast<size_t>(i)), expected + i);
             queue.RemoveFront(735);
             expected += 735;
         }

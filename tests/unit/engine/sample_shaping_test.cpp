@@ -78,8 +78,7 @@ std::vector<Kernel> KernelsThisProcessorRuns() {
     };
 #if defined(TALVERO_SHAPING_X86_64)
     kernels.push_back({"sse2", shaping::ShapeSse2});
-    if (shaping::CpuHasAvx2Fma())
-        kernels.push_back({"avx2-fma", shaping::ShapeAvx2Fma});
+    if (shaping::CpuHasAvx2Fma()) kernels.push_back({"avx2-fma", shaping::ShapeAvx2Fma});
 #endif
     return kernels;
 }

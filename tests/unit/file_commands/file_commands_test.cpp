@@ -32,18 +32,21 @@ std::string NowPlayingPath() {
 
 std::vector<std::string> PlaylistPaths() {
     std::vector<std::string> paths;
-    for (uint32_t i = 0; i < EntryCount(); i++) paths.push_back(EntryAt(i).path);
+    for (uint32_t i = 0; i < EntryCount(); i++)
+        paths.push_back(EntryAt(i).path);
     return paths;
 }
 
 std::vector<std::string> PlaylistNames() {
     std::vector<std::string> names;
-    for (uint32_t i = 0; i < EntryCount(); i++) names.push_back(EntryAt(i).name);
+    for (uint32_t i = 0; i < EntryCount(); i++)
+        names.push_back(EntryAt(i).name);
     return names;
 }
 
 void AddEntries(std::initializer_list<const char*> paths) {
-    for (const char* path : paths) AppendEntry(MakePlaylistEntry(path));
+    for (const char* path : paths)
+        AppendEntry(MakePlaylistEntry(path));
 }
 
 // Everything a command may touch, to compare before and after.
@@ -202,7 +205,8 @@ class AddPath : public FreshState {
   protected:
     void SetUp() override {
         FreshState::SetUp();
-        for (const char* file : {"a.mp3", "b.mp3", "c.wav"}) scratch.AddFile(file);
+        for (const char* file : {"a.mp3", "b.mp3", "c.wav"})
+            scratch.AddFile(file);
         scratch.AddFolder("x.mp3");
     }
 
@@ -257,7 +261,8 @@ TEST_F(AddPath, LeavesOutAFileWhosePathWouldNotFitAnEntry) {
     // A folder some 830 characters deep: a short name still fits the 1023 characters of an
     // entry's path, a 244-character one does not.
     std::filesystem::path deep = scratch.Path();
-    for (char letter : {'p', 'q', 'r', 's'}) deep /= std::string(200, letter);
+    for (char letter : {'p', 'q', 'r', 's'})
+        deep /= std::string(200, letter);
     std::filesystem::create_directories(deep);
     std::string longName = std::string(240, 'l') + ".mp3";
     for (const std::string& name : {"short.mp3"s, longName}) {

@@ -23,7 +23,7 @@ using testing::DecodeReference;
 using testing::ReadFixture;
 
 class DecodeLoop : public testing::FreshState {
-protected:
+  protected:
     // The file's bytes with the zero guard the decoder needs after them.
     int32_t Decode(const std::string& fixture) {
         bytes_ = ReadFixture(fixture);
@@ -53,7 +53,8 @@ TEST_F(DecodeLoop, VolumePostedBeforeTheDeviceOpensIsAppliedAndCleared) {
 }
 
 TEST_F(DecodeLoop, MessagesAreDispatchedBeforeDecodingAndQuitEndsTheRun) {
-    for (int i = 0; i < 3; ++i) sim::PostThreadMessageToPlayer({0x0400, 0, 0});
+    for (int i = 0; i < 3; ++i)
+        sim::PostThreadMessageToPlayer({0x0400, 0, 0});
     sim::PostThreadMessageToPlayer({platform::kMessageQuit, 0, 0});
     EXPECT_EQ(Decode("cbr44_stereo.mp3"), -1) << "quit before the input was used up fails";
     EXPECT_EQ(sim::DispatchedMessageCount(), 4);
@@ -82,8 +83,12 @@ TEST_F(DecodeLoop, DeviceOpensAfterTheFirstFrameIsQueued) {
 }
 
 // Posts a request at a moment of virtual time, as the user interface would.
-void PostStop(void*) { g_player.RequestStop(); }
-void PostVolume(void* volume) { g_player.RequestVolume(*static_cast<int32_t*>(volume)); }
+void PostStop(void*) {
+    g_player.RequestStop();
+}
+void PostVolume(void* volume) {
+    g_player.RequestVolume(*static_cast<int32_t*>(volume));
+}
 // Posts a volume, then a stop in the gap between the loop's reading and clearing the volume.
 void PostVolumeThenStopInTheGap(void*) {
     g_player.RequestVolume(-1000);
@@ -115,7 +120,8 @@ TEST_F(DecodeLoop, StopWhilePlayingEndsWithinAChunk) {
     EXPECT_LE(HeardFrames(), limit);
     EXPECT_GE(HeardFrames(), (stopAtMs - 5) * 441 / 10);
     EXPECT_FALSE(sim::Snapshot().playing);
-    for (uint8_t byte : sim::RingContents()) ASSERT_EQ(byte, 0) << "the ring is silenced";
+    for (uint8_t byte : sim::RingContents())
+        ASSERT_EQ(byte, 0) << "the ring is silenced";
 }
 
 TEST_F(DecodeLoop, VolumeWhilePlayingChangesTheDeviceAndPlaysOn) {

@@ -23,7 +23,7 @@ using testing::ReadFixture;
 using Bytes = std::vector<unsigned char>;
 
 class PlayFile : public testing::FreshState {
-protected:
+  protected:
     testing::TempFolder folder_;
 };
 
@@ -35,13 +35,16 @@ void ExpectHeardExactly(const testing::ReferenceSound& reference, size_t already
     const size_t lead = 2 * static_cast<size_t>(g_chunkFrames);
     const std::vector<int16_t>& expected = reference.samples;
     ASSERT_GE(heard.size(), lead + expected.size());
-    for (size_t i = 0; i < lead; ++i) ASSERT_EQ(heard[i], 0) << "leading sample " << i;
+    for (size_t i = 0; i < lead; ++i)
+        ASSERT_EQ(heard[i], 0) << "leading sample " << i;
     for (size_t i = 0; i < expected.size(); ++i) {
         ASSERT_EQ(heard[lead + i], expected[i]) << "sample " << i << " of " << expected.size();
     }
-    for (size_t i = lead + expected.size(); i < heard.size(); ++i) ASSERT_EQ(heard[i], 0) << i;
+    for (size_t i = lead + expected.size(); i < heard.size(); ++i)
+        ASSERT_EQ(heard[i], 0) << i;
     // The buffer stops soon after the last sample: at most the silent chunk after it.
-    EXPECT_LE(heard.size() - lead - expected.size(), lead + 2 * reference.firstSampleRate / 1000 + 2);
+    EXPECT_LE(heard.size() - lead - expected.size(),
+              lead + 2 * reference.firstSampleRate / 1000 + 2);
 }
 
 Bytes WithGarbageAfterFrame(const Bytes& file, size_t frame, size_t garbageBytes) {
@@ -54,17 +57,20 @@ Bytes WithGarbageAfterFrame(const Bytes& file, size_t frame, size_t garbageBytes
 }
 
 Bytes WithId3v2Tag(const Bytes& file) {
-    const std::string frame = std::string("TIT2\0\0\0\x1e\0\0\0", 11) + "Sweeping chord for the player";
+    const std::string frame =
+        std::string("TIT2\0\0\0\x1e\0\0\0", 11) + "Sweeping chord for the player";
     std::string tag = std::string("ID3\x03\0\0\0\0\0", 9) + static_cast<char>(frame.size()) + frame;
     Bytes result(tag.begin(), tag.end());
-    for (unsigned char byte : file) result.push_back(byte);
+    for (unsigned char byte : file)
+        result.push_back(byte);
     return result;
 }
 
 Bytes RandomBytes(size_t count) {
     std::mt19937 random(2024);
     Bytes bytes(count);
-    for (auto& byte : bytes) byte = static_cast<unsigned char>(random());
+    for (auto& byte : bytes)
+        byte = static_cast<unsigned char>(random());
     return bytes;
 }
 

@@ -43,7 +43,7 @@ bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds l
 }
 
 class PlayerThread : public testing::FreshState {
-protected:
+  protected:
     void SetUp() override {
         FreshState::SetUp();
         mono_ = folder_.Write("mono.mp3", ReadFixture("mono22.mp3"));

@@ -57,8 +57,7 @@ TEST_F(SafeSave, ANewFileThatCannotBeCreatedLeavesTheOldFile) {
 }
 
 TEST_F(SafeSave, AWriteThatFailsLeavesTheOldFileAndRemovesTheNewOne) {
-    if (!fs::exists("/dev/full"))
-        GTEST_SKIP() << "needs /dev/full for a disk that is full";
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "needs /dev/full for a disk that is full";
     for (const Saver& saver : savers_) {
         SCOPED_TRACE(saver.what);
         const std::string target = PathOf(std::string("full.") + saver.what);

@@ -85,21 +85,25 @@ std::string SparseFile(Scratch& scratch, uint64_t sizeInBytes) {
 Bytes RandomBytes(size_t count) {
     std::mt19937 random(7);  // the engine's output is fully specified, so the bytes are fixed
     Bytes bytes(count);
-    for (unsigned char& byte : bytes) byte = static_cast<unsigned char>(random() >> 24);
+    for (unsigned char& byte : bytes)
+        byte = static_cast<unsigned char>(random() >> 24);
     return bytes;
 }
 
 void PutLittleEndian(Bytes& out, uint32_t value, int count) {
-    for (int i = 0; i < count; ++i) out.push_back(static_cast<unsigned char>(value >> (8 * i)));
+    for (int i = 0; i < count; ++i)
+        out.push_back(static_cast<unsigned char>(value >> (8 * i)));
 }
 
 // A canonical 16-bit stereo WAV file of a quiet 440 Hz tone, a quarter of a second long.
 Bytes WavFile() {
     constexpr uint32_t kRate = 44100, kFrames = kRate / 4;
     Bytes wav;
-    for (char c : std::string("RIFF")) wav.push_back(static_cast<unsigned char>(c));
+    for (char c : std::string("RIFF"))
+        wav.push_back(static_cast<unsigned char>(c));
     PutLittleEndian(wav, 36 + kFrames * 4, 4);
-    for (char c : std::string("WAVEfmt ")) wav.push_back(static_cast<unsigned char>(c));
+    for (char c : std::string("WAVEfmt "))
+        wav.push_back(static_cast<unsigned char>(c));
     PutLittleEndian(wav, 16, 4);
     PutLittleEndian(wav, 1, 2);
     PutLittleEndian(wav, 2, 2);
@@ -107,7 +111,8 @@ Bytes WavFile() {
     PutLittleEndian(wav, kRate * 4, 4);
     PutLittleEndian(wav, 4, 2);
     PutLittleEndian(wav, 16, 2);
-    for (char c : std::string("data")) wav.push_back(static_cast<unsigned char>(c));
+    for (char c : std::string("data"))
+        wav.push_back(static_cast<unsigned char>(c));
     PutLittleEndian(wav, kFrames * 4, 4);
     for (uint32_t i = 0; i < kFrames; ++i) {
         auto sample = static_cast<int16_t>(3000 * std::sin(2 * M_PI * 440 * i / kRate));
@@ -122,12 +127,14 @@ Bytes Id3TagAlone() {
     const std::string title = "Title only";
     Bytes frame = {'T', 'I', 'T', '2'};
     const uint32_t frameBytes = static_cast<uint32_t>(title.size()) + 1;
-    for (int shift = 24; shift >= 0; shift -= 8) frame.push_back(static_cast<unsigned char>(frameBytes >> shift));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        frame.push_back(static_cast<unsigned char>(frameBytes >> shift));
     frame.insert(frame.end(), {0, 0, 0});  // flags, then the text encoding
     frame.insert(frame.end(), title.begin(), title.end());
     const uint32_t tagBytes = static_cast<uint32_t>(frame.size()) + 1024;
     Bytes tag = {'I', 'D', '3', 3, 0, 0};
-    for (int shift = 21; shift >= 0; shift -= 7) tag.push_back(static_cast<unsigned char>((tagBytes >> shift) & 0x7F));
+    for (int shift = 21; shift >= 0; shift -= 7)
+        tag.push_back(static_cast<unsigned char>((tagBytes >> shift) & 0x7F));
     tag.insert(tag.end(), frame.begin(), frame.end());
     tag.resize(tag.size() + 1024, 0);
     return tag;
@@ -163,9 +170,9 @@ std::string FileAtLongPath(Scratch& scratch) {
         std::filesystem::create_directory(folder);
     }
     std::string path = folder + fileName;
-    std::ofstream(path, std::ios::binary).write(
-        reinterpret_cast<const char*>(ReadFixture("mono22.mp3").data()),
-        static_cast<std::streamsize>(ReadFixture("mono22.mp3").size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(ReadFixture("mono22.mp3").data()),
+               static_cast<std::streamsize>(ReadFixture("mono22.mp3").size()));
     return path;
 }
 
@@ -185,16 +192,14 @@ const Row kRows[] = {
     {"Mp3TruncatedMidFrame",
      [](Scratch& s) { return PlayInto(s, WriteInput(s, TruncatedMidFrame())); }, Outcome::Plays},
     {"RateChangeMidStream",
-     [](Scratch& s) { return PlayInto(s, WriteInput(s, RateChangeMidStream())); },
-     Outcome::Plays},
+     [](Scratch& s) { return PlayInto(s, WriteInput(s, RateChangeMidStream())); }, Outcome::Plays},
     // The whole file is held in memory by design, so 2 GiB of zeros needs 2 GiB and a little.
     {"SparseZerosOf2GiB", [](Scratch& s) { return PlayInto(s, SparseFile(s, 2 * kGiB)); },
      Outcome::NoPlayableFrame, false, 64 * kMiB, /*hugeInput=*/true, 300s},
     // Too large for one 32-bit block: refused before anything is allocated.
     {"SparseZerosOf4GiB", [](Scratch& s) { return PlayInto(s, SparseFile(s, 4 * kGiB)); },
      Outcome::CannotOpen, false, 64 * kMiB, false, 60s},
-    {"PathOf1023Bytes", [](Scratch& s) { return PlayInto(s, FileAtLongPath(s)); },
-     Outcome::Plays},
+    {"PathOf1023Bytes", [](Scratch& s) { return PlayInto(s, FileAtLongPath(s)); }, Outcome::Plays},
     {"OneArgument", [](Scratch& s) { return std::vector<std::string>{WriteInput(s, {})}; },
      Outcome::Usage},
     {"OutputInMissingFolder",
@@ -218,12 +223,15 @@ uint32_t LittleEndianAt(const Bytes& bytes, size_t offset) {
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
     return lines;
 }
 
 // Rows print as their names in test output.
-void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class RenderToolBadInput : public ::testing::TestWithParam<Row> {};
 
@@ -254,7 +262,8 @@ TEST_P(RenderToolBadInput, GivesTheDocumentedStatusAndMessage) {
 
     Outcome outcome = row.outcome;
     Bytes inputBytes;
-    if (outcome == Outcome::Plays || outcome == Outcome::AsLibmadDecides) inputBytes = ReadFile(input);
+    if (outcome == Outcome::Plays || outcome == Outcome::AsLibmadDecides)
+        inputBytes = ReadFile(input);
     ReferenceSound decoded = DecodeReference(inputBytes);
     if (outcome == Outcome::AsLibmadDecides) {
         outcome = decoded.samples.empty() ? Outcome::NoPlayableFrame : Outcome::Plays;
@@ -269,12 +278,24 @@ TEST_P(RenderToolBadInput, GivesTheDocumentedStatusAndMessage) {
     int expectedStatus = 1;
     std::string message;
     switch (outcome) {
-        case Outcome::Plays: expectedStatus = 0; break;
-        case Outcome::NoPlayableFrame: message = "talvero-render: no playable frame in " + input; break;
-        case Outcome::CannotOpen: message = "talvero-render: cannot open " + input; break;
-        case Outcome::CannotWrite: message = "talvero-render: cannot write " + arguments.at(2); break;
-        case Outcome::Usage: expectedStatus = 2; message = "usage: talvero-render INPUT OUTPUT.wav"; break;
-        case Outcome::AsLibmadDecides: break;
+        case Outcome::Plays:
+            expectedStatus = 0;
+            break;
+        case Outcome::NoPlayableFrame:
+            message = "talvero-render: no playable frame in " + input;
+            break;
+        case Outcome::CannotOpen:
+            message = "talvero-render: cannot open " + input;
+            break;
+        case Outcome::CannotWrite:
+            message = "talvero-render: cannot write " + arguments.at(2);
+            break;
+        case Outcome::Usage:
+            expectedStatus = 2;
+            message = "usage: talvero-render INPUT OUTPUT.wav";
+            break;
+        case Outcome::AsLibmadDecides:
+            break;
     }
     EXPECT_EQ(run.exitStatus, expectedStatus) << run.standardError;
     // Besides the message, standard error holds only the decoder's lines for skipped frames.

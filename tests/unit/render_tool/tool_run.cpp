@@ -1,10 +1,10 @@
 #include "tests/unit/render_tool/tool_run.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -62,7 +62,8 @@ ToolRun RunTool(const std::vector<std::string>& arguments, const ToolRunOptions&
     chmod(errPath.c_str(), 0666);
 
     std::vector<char*> argv;
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
 
     pid_t child = fork();

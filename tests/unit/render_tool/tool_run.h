@@ -10,10 +10,10 @@ namespace talvero::testing {
 
 struct ToolRun {
     bool started = false;
-    bool timedOut = false;     // killed at the time limit
-    bool exited = false;       // ended through exit (not by a signal)
+    bool timedOut = false;  // killed at the time limit
+    bool exited = false;    // ended through exit (not by a signal)
     int exitStatus = -1;
-    int signal = 0;            // the signal that ended it, if one did
+    int signal = 0;  // the signal that ended it, if one did
     long peakRssInKb = 0;
     std::string standardOutput;
     std::string standardError;

@@ -59,8 +59,7 @@ class Reader {
 
   private:
     void Need(size_t count) const {
-        if (offset_ + count > size_)
-            throw std::runtime_error("resource data ends early");
+        if (offset_ + count > size_) throw std::runtime_error("resource data ends early");
     }
     const uint8_t* bytes_;
     size_t size_;
@@ -72,8 +71,7 @@ VersionNode ParseVersionNode(const uint8_t* bytes, size_t size) {
     uint16_t length = header.U16();
     uint16_t valueLength = header.U16();
     uint16_t type = header.U16();
-    if (length > size || length < 6)
-        throw std::runtime_error("bad version node length");
+    if (length > size || length < 6) throw std::runtime_error("bad version node length");
     Reader node(bytes, length);
     node.Skip(6);
     VersionNode result;
@@ -82,8 +80,7 @@ VersionNode ParseVersionNode(const uint8_t* bytes, size_t size) {
     if (type == 1) {
         result.isText = true;
         // The value length counts UTF-16 characters, the terminating zero included.
-        if (valueLength > 0)
-            result.text = node.Text();
+        if (valueLength > 0) result.text = node.Text();
     } else {
         node.Skip(valueLength);
         result.bytes.assign(bytes + node.Offset() - valueLength, bytes + node.Offset());
@@ -104,8 +101,7 @@ VersionNode ParseVersionNode(const uint8_t* bytes, size_t size) {
 
 std::vector<Resource> ReadResourceFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
-    if (!file)
-        throw std::runtime_error("cannot open " + path);
+    if (!file) throw std::runtime_error("cannot open " + path);
     std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
     std::vector<Resource> resources;
     Reader reader(bytes.data(), bytes.size());
@@ -126,8 +122,7 @@ std::vector<Resource> ReadResourceFile(const std::string& path) {
         reader.Skip(dataSize);
         reader.Align4();
         // The file starts with an empty entry that only marks the format.
-        if (dataSize == 0 && resource.type.isNumber && resource.type.number == 0)
-            continue;
+        if (dataSize == 0 && resource.type.isNumber && resource.type.number == 0) continue;
         resources.push_back(std::move(resource));
     }
     return resources;
@@ -135,8 +130,7 @@ std::vector<Resource> ReadResourceFile(const std::string& path) {
 
 DialogTemplate ParseDialogEx(const std::vector<uint8_t>& data) {
     Reader reader(data.data(), data.size());
-    if (reader.U16() != 1 || reader.U16() != 0xFFFF)
-        throw std::runtime_error("not a DIALOGEX");
+    if (reader.U16() != 1 || reader.U16() != 0xFFFF) throw std::runtime_error("not a DIALOGEX");
     DialogTemplate dialog{};
     dialog.helpId = reader.U32();
     dialog.exStyle = reader.U32();
@@ -177,16 +171,14 @@ std::vector<MenuItem> ParseMenu(const std::vector<uint8_t>& data) {
     constexpr uint16_t kPopup = 0x10;
     constexpr uint16_t kEnd = 0x80;
     Reader reader(data.data(), data.size());
-    if (reader.U16() != 0)
-        throw std::runtime_error("not a plain MENU");
+    if (reader.U16() != 0) throw std::runtime_error("not a plain MENU");
     reader.Skip(reader.U16());
     std::vector<MenuItem> items;
     int depth = 0;
     std::vector<bool> lastAtDepth;  // whether the level's current item carried the end flag
     while (!reader.AtEnd()) {
         MenuItem item{depth, reader.U16(), 0, {}};
-        if ((item.flags & kPopup) == 0)
-            item.id = reader.U16();
+        if ((item.flags & kPopup) == 0) item.id = reader.U16();
         item.text = reader.Text();
         items.push_back(item);
         if (item.flags & kPopup) {
@@ -201,8 +193,7 @@ std::vector<MenuItem> ParseMenu(const std::vector<uint8_t>& data) {
                 depth--;
                 bool popupWasLast = lastAtDepth.back();
                 lastAtDepth.pop_back();
-                if (!popupWasLast)
-                    break;
+                if (!popupWasLast) break;
             }
         }
     }
@@ -211,8 +202,7 @@ std::vector<MenuItem> ParseMenu(const std::vector<uint8_t>& data) {
 
 const VersionNode* VersionNode::Child(const std::string& childKey) const {
     for (const VersionNode& child : children) {
-        if (child.key == childKey)
-            return &child;
+        if (child.key == childKey) return &child;
     }
     return nullptr;
 }

@@ -52,12 +52,16 @@ void PostStop() {
     g_playRequest = 0;
 }
 
-void PostVolume(int32_t volumeInHundredthsDb) { g_player.RequestVolume(volumeInHundredthsDb); }
+void PostVolume(int32_t volumeInHundredthsDb) {
+    g_player.RequestVolume(volumeInHundredthsDb);
+}
 
 // Interleaved samples heard since the test last cleared it. The device calls the sink on the
 // player thread.
 std::atomic<uint64_t> heardSamples{0};
-void CountHeard(const int16_t*, size_t count, uint32_t, void*) { heardSamples += count; }
+void CountHeard(const int16_t*, size_t count, uint32_t, void*) {
+    heardSamples += count;
+}
 
 struct Track {
     std::string path;
@@ -74,26 +78,30 @@ bool WaitFor(const std::function<bool()>& condition, Clock::duration limit) {
     return true;
 }
 
-bool PlayerIdle() { return g_playRequest.load() == 0 && g_decoding.load() == 0; }
+bool PlayerIdle() {
+    return g_playRequest.load() == 0 && g_decoding.load() == 0;
+}
 
 // Idle twice in a row: the player clears the request a moment before it raises g_decoding.
 bool WaitUntilIdle() {
-    return WaitFor([] {
-        if (!PlayerIdle()) return false;
-        std::this_thread::sleep_for(5ms);
-        return PlayerIdle();
-    }, kIdleLimit);
+    return WaitFor(
+        [] {
+            if (!PlayerIdle()) return false;
+            std::this_thread::sleep_for(5ms);
+            return PlayerIdle();
+        },
+        kIdleLimit);
 }
 
 class PlayerThreadStress : public testing::FreshState {
-protected:
+  protected:
     void SetUp() override {
         FreshState::SetUp();
         for (const char* name : {"mono22.mp3", "cbr44_stereo.mp3", "vbr48_stereo.mp3"}) {
             std::vector<unsigned char> bytes = testing::ReadFixture(name);
             testing::ReferenceSound sound = testing::DecodeReference(bytes);
-            tracks_.push_back({folder_.Write(name, bytes), sound.firstSampleRate,
-                               sound.samples.size()});
+            tracks_.push_back(
+                {folder_.Write(name, bytes), sound.firstSampleRate, sound.samples.size()});
         }
         // Long enough that a stop posted once it is heard always lands while it plays.
         std::vector<unsigned char> longBytes;
@@ -108,8 +116,12 @@ protected:
         std::vector<unsigned char> padded(4 << 20, 0);
         std::vector<unsigned char> tail = testing::ReadFixture("mono22.mp3");
         padded.insert(padded.end(), tail.begin(), tail.end());
-        burstPaths_ = {tracks_[0].path, tracks_[1].path, tracks_[2].path, longTrack_.path,
-                       folder_.Write("padded.mp3", padded), folder_.Write("empty.mp3", {}),
+        burstPaths_ = {tracks_[0].path,
+                       tracks_[1].path,
+                       tracks_[2].path,
+                       longTrack_.path,
+                       folder_.Write("padded.mp3", padded),
+                       folder_.Write("empty.mp3", {}),
                        folder_.Path() + "/missing.mp3"};
 
         sim::SetClockMode(sim::ClockMode::RealTime);
@@ -131,7 +143,8 @@ protected:
     int32_t RandomVolume() { return std::uniform_int_distribution<int32_t>(-10000, 0)(random_); }
     bool OneIn(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_) == 0; }
     const std::string& RandomBurstPath() {
-        return burstPaths_[std::uniform_int_distribution<size_t>(0, burstPaths_.size() - 1)(random_)];
+        return burstPaths_[std::uniform_int_distribution<size_t>(0,
+                                                                 burstPaths_.size() - 1)(random_)];
     }
 
     // Random requests in the dialog's patterns; returns how many were posted.
@@ -139,15 +152,36 @@ protected:
         int posted = 0;
         while (posted < kRequestsPerBurst) {
             switch (std::uniform_int_distribution<int>(0, 5)(random_)) {
-                case 0: PostPlay(RandomBurstPath()); posted += 1; break;
-                case 1: PostStop(); posted += 1; break;
-                case 2: PostVolume(RandomVolume()); posted += 1; break;
+                case 0:
+                    PostPlay(RandomBurstPath());
+                    posted += 1;
+                    break;
+                case 1:
+                    PostStop();
+                    posted += 1;
+                    break;
+                case 2:
+                    PostVolume(RandomVolume());
+                    posted += 1;
+                    break;
                 // Stop before the thread polls.
-                case 3: PostPlay(RandomBurstPath()); PostStop(); posted += 2; break;
+                case 3:
+                    PostPlay(RandomBurstPath());
+                    PostStop();
+                    posted += 2;
+                    break;
                 // Volume right after stop.
-                case 4: PostStop(); PostVolume(RandomVolume()); posted += 2; break;
+                case 4:
+                    PostStop();
+                    PostVolume(RandomVolume());
+                    posted += 2;
+                    break;
                 // A second play replacing the first, maybe while that one still loads.
-                case 5: PostPlay(RandomBurstPath()); PostPlay(RandomBurstPath()); posted += 2; break;
+                case 5:
+                    PostPlay(RandomBurstPath());
+                    PostPlay(RandomBurstPath());
+                    posted += 2;
+                    break;
             }
             if (OneIn(kPauseOneInRequests)) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(
@@ -170,7 +204,8 @@ protected:
     int CheckPlayWins() {
         const uint32_t lastRate = sim::HeardSampleRate();
         const Track* track = &tracks_[0];
-        while (track->sampleRate == lastRate) track = &tracks_[OneIn(2) ? 1 : 2];
+        while (track->sampleRate == lastRate)
+            track = &tracks_[OneIn(2) ? 1 : 2];
         const int devicesBefore = sim::Snapshot().devicesCreated;
         const int32_t volume = RandomVolume();
         heardSamples = 0;
@@ -248,10 +283,18 @@ TEST_F(PlayerThreadStress, RealThreadTakesTensOfThousandsOfRequestsAndTheLastOne
         posted += PostBurst();
         ASSERT_TRUE(WaitUntilIdle()) << "the player is stuck after a burst";
         switch (round % 4) {
-            case 0: posted += CheckStopWins(); break;
-            case 1: posted += CheckWithdrawnPlay(); break;
-            case 2: posted += CheckVolumeAfterStop(); break;
-            case 3: posted += CheckPlayWins(); break;
+            case 0:
+                posted += CheckStopWins();
+                break;
+            case 1:
+                posted += CheckWithdrawnPlay();
+                break;
+            case 2:
+                posted += CheckVolumeAfterStop();
+                break;
+            case 3:
+                posted += CheckPlayWins();
+                break;
         }
         if (HasFatalFailure()) return;
     }

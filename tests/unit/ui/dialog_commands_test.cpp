@@ -89,7 +89,9 @@ TEST_P(IgnoredCommands, ChangeNothing) {
     EXPECT_TRUE(sim::FileRequests().empty());
 }
 
-constexpr uintptr_t WithCode(uintptr_t code, int id) { return (code << 16) | uintptr_t(id); }
+constexpr uintptr_t WithCode(uintptr_t code, int id) {
+    return (code << 16) | uintptr_t(id);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, IgnoredCommands,

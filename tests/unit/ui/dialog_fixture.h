@@ -18,7 +18,8 @@ class DialogTest : public FreshState {
     // Appends the entries and lets a tick show them, as after Add File. The tick runs with
     // g_listMode 0 so that it starts nothing.
     void ShowPlaylist(std::initializer_list<const char*> paths) {
-        for (const char* path : paths) AppendEntry(MakePlaylistEntry(path));
+        for (const char* path : paths)
+            AppendEntry(MakePlaylistEntry(path));
         g_listChanged = 1;
         int32_t listMode = g_listMode;
         g_listMode = 0;
@@ -34,7 +35,8 @@ class DialogTest : public FreshState {
 
     static std::vector<std::string> PlaylistPaths() {
         std::vector<std::string> paths;
-        for (uint32_t i = 0; i < EntryCount(); i++) paths.push_back(EntryAt(i).path);
+        for (uint32_t i = 0; i < EntryCount(); i++)
+            paths.push_back(EntryAt(i).path);
         return paths;
     }
 

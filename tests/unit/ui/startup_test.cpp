@@ -89,7 +89,8 @@ TEST_F(StartupWithStoredPlaylist, StopBeforeTheFirstTickKeepsItFromStartingATrac
     InitializeMainDialog(dialog);
 
     HandleMainDialogCommand(dialog, ID_STOP);
-    for (int i = 0; i < 3; i++) HandleTimerTick(dialog);
+    for (int i = 0; i < 3; i++)
+        HandleTimerTick(dialog);
 
     EXPECT_EQ(g_listMode, 0);
     EXPECT_EQ(g_playRequest.load(), 0);

@@ -26,7 +26,8 @@ const std::vector<int> kFirstRandomValues = {41,    18467, 6334,  26500, 19169,
 TEST(RandomGenerator, GivesTheCRuntimeSequenceFromAFreshStart) {
     ResetRandom();
     std::vector<int> values;
-    for (size_t i = 0; i < kFirstRandomValues.size(); i++) values.push_back(NextRandom());
+    for (size_t i = 0; i < kFirstRandomValues.size(); i++)
+        values.push_back(NextRandom());
     EXPECT_EQ(values, kFirstRandomValues);
 }
 
