@@ -20,6 +20,10 @@ namespace {
 using talvero::kShapingFactor;
 
 struct Kernel {
+    // Spelled out: compilers without parenthesised aggregate initialisation need it for emplace.
+    Kernel(const char* kernelName, void (*kernelShape)(const int32_t*, float*, size_t))
+        : name(kernelName), shape(kernelShape) {}
+
     const char* name;
     void (*shape)(const int32_t*, float*, size_t);
     std::atomic<uint64_t> mismatches{0};
