@@ -218,6 +218,16 @@ e2e_wait_status() {
 }
 status_is() { [ "$(drive status)" = "$1" ]; }
 
+# Waits up to $1 seconds until the status line shows the idle text and still shows it a moment
+# later. After Auto Play or Loop is unchecked, the tick may already have asked for the next track:
+# until the player thread takes that request (it looks every 100 ms), the line reads idle; the
+# next tick (every 200 ms) after the track starts shows it. Half a second covers both.
+readonly IDLE_SETTLE_TIME=0.5
+e2e_wait_settled_idle() {
+    wait_until "$1" idle_and_settled || fail "status line is '$(drive status)', not a settled '$IDLE_STATUS'"
+}
+idle_and_settled() { status_is "$IDLE_STATUS" && sleep "$IDLE_SETTLE_TIME" && status_is "$IDLE_STATUS"; }
+
 # The status line while a file plays: its name with the last four characters blanked, its
 # rate and bit rate.
 playing_status() {

@@ -58,7 +58,7 @@ run_scenario() {
 # stops the recording $2 once its last samples have come through.
 stop_advancing() {
     drive click "$1" >/dev/null
-    e2e_wait_status 10 "$IDLE_STATUS"
+    e2e_wait_settled_idle 15
     sleep 0.3
     e2e_record_stop
 }

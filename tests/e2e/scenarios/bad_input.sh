@@ -29,7 +29,7 @@ run_scenario() {
     drive click "$IDC_AUTOPLAY" >/dev/null
     wait_for_sounds 30 "$scratch/bad" 4
     drive click "$IDC_AUTOPLAY" >/dev/null
-    e2e_wait_status 10 "$IDLE_STATUS"
+    e2e_wait_settled_idle 15
     sleep 0.3
     e2e_record_stop
     local plays
