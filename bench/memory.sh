@@ -6,22 +6,12 @@
 # usage: bench/memory.sh    Output: a table on stdout and in build/bench-results/memory.md
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh bench
-
-# One benchmark at a time on this machine.
-exec 9>/tmp/talvero-bench.lock
-flock 9
-
-cmake --preset native >/dev/null
-cmake --build --preset native --target talvero-render -j2 >/dev/null
-render=$PWD/build/native/bin/talvero-render
-input=$PWD/build/bench-inputs/long60min_cbr128_44k_stereo.mp3
+source bench/lib/common.sh
+bench_prepare
+input=$inputs/long60min_cbr128_44k_stereo.mp3
+bench_require_inputs "$input"
 results=$PWD/build/bench-results
 mkdir -p "$results"
-if [ ! -s "$input" ]; then
-    echo "missing $input: run bench/make-inputs.sh first" >&2
-    exit 1
-fi
 
 fileBytes=$(stat -c %s "$input")
 limitKiB=$(( (fileBytes + 1023) / 1024 + 16 * 1024 ))

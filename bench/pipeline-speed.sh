@@ -11,30 +11,16 @@
 # the table in build/bench-results/pipeline-speed/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh bench
-
 rounds=${1:-8}
 runsPerRound=${2:-3}
-
-# One benchmark at a time on this machine: two at once would measure each other.
-exec 9>/tmp/talvero-bench.lock
-flock 9
-
-cmake --preset native >/dev/null
-cmake --build --preset native --target talvero-render -j2 >/dev/null
-render=$PWD/build/native/bin/talvero-render
-inputs=$PWD/build/bench-inputs
+source bench/lib/common.sh
+bench_prepare
 results=$PWD/build/bench-results/pipeline-speed
 mkdir -p "$results"
 rm -f "$results"/*.json
 
 files=(cbr128_44k_stereo.mp3 vbr2_44k_stereo.mp3 cbr160_48k_stereo.mp3 cbr64_22k_mono.mp3)
-for file in "${files[@]}"; do
-    if [ ! -s "$inputs/$file" ]; then
-        echo "missing $inputs/$file: run bench/make-inputs.sh first" >&2
-        exit 1
-    fi
-done
+bench_require_inputs "${files[@]/#/$inputs/}"
 
 # talvero-render writes a WAV file, and /dev/null accepts the seek back to the header.
 for file in "${files[@]}"; do

@@ -9,21 +9,12 @@
 # Reports go to build/bench-results/profile/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh bench
-
-exec 9>/tmp/talvero-bench.lock
-flock 9
-
-cmake --preset native >/dev/null
-cmake --build --preset native --target talvero-render -j2 >/dev/null
-render=$PWD/build/native/bin/talvero-render
-input=${1:-$PWD/build/bench-inputs/cbr128_44k_stereo.mp3}
+source bench/lib/common.sh
+bench_prepare
+input=${1:-$inputs/cbr128_44k_stereo.mp3}
+bench_require_inputs "$input"
 out=$PWD/build/bench-results/profile
 mkdir -p "$out"
-if [ ! -s "$input" ]; then
-    echo "missing $input: run bench/make-inputs.sh first" >&2
-    exit 1
-fi
 
 if perf stat -e task-clock true >/dev/null 2>&1; then
     perf record -q -o "$out/perf.data" -F 5000 "$render" "$input" /dev/null

@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # Playback cost: the processor time the Windows program takes per second of playback under
 # Wine, playing into a PulseAudio null sink (whose play cursor moves in real time), against
-# mpg123 and madplay playing the same file into the same sink.
+# mpg123 and madplay playing the same file into the same sink. Also measured: the program open
+# and idle, and the parts of Wine's own cost while a program plays (bench/win32: a looping
+# DirectSound buffer alone, Sleep(1) polling alone, and both, which is the player's wait for the
+# cursor without any decoding).
 #
 # usage: bench/wine-playback-cost.sh [--perf] [SECONDS]    (default: 30 s measured per player)
 #   --perf also samples the Windows program's processes with perf while they are measured.
-# Needs build/mingw-x86_64/bin/"TALVERO Media Player.exe" (scripts/build-windows.sh x86_64) and
-# the inputs of bench/make-inputs.sh. Runs its own display (Xvfb), sound server and fresh Wine
+# Needs build/mingw-x86_64 (scripts/build-windows.sh x86_64) and the inputs of bench/make-inputs.sh. Runs its own display (Xvfb), sound server and fresh Wine
 # prefix, and stops exactly what it started. Output: a table on stdout and in
 # build/bench-results/wine-playback-cost.md.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-scripts/setup.sh bench wine
 
 perf=0
 if [ "${1:-}" = "--perf" ]; then
@@ -20,78 +21,44 @@ if [ "${1:-}" = "--perf" ]; then
     shift
 fi
 seconds=${1:-30}
+playing="TALVERO, playing"  # the row that --perf samples
 settleSeconds=5  # after the start, before measuring: Wine's start and the first timer tick
 
-exec 9>/tmp/talvero-bench.lock
-flock 9
+source bench/lib/common.sh
+bench_prepare wine
 
 program="$root/build/mingw-x86_64/bin/TALVERO Media Player.exe"
-input="$root/build/bench-inputs/cbr128_44k_stereo.mp3"
+probe="$root/build/mingw-x86_64/bench/talvero_wine_cost_probe.exe"
+input="$inputs/cbr128_44k_stereo.mp3"
 results="$root/build/bench-results"
 mkdir -p "$results"
-if [ ! -f "$program" ]; then
-    echo "missing $program: run scripts/build-windows.sh x86_64 first" >&2
-    exit 1
-fi
-if [ ! -s "$input" ]; then
-    echo "missing $input: run bench/make-inputs.sh first" >&2
-    exit 1
-fi
+for file in "$program" "$probe"; do
+    if [ ! -f "$file" ]; then
+        echo "missing $file: run scripts/build-windows.sh x86_64 first" >&2
+        exit 1
+    fi
+done
+bench_require_inputs "$input"
 
-wine=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver
+source scripts/lib/wine-session.sh
 scratch=$(mktemp -d)
-export WINEPREFIX="$scratch/prefix"
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
 
-xvfb_pid=""
-pulse_pid=""
 player_pids=()
 cleanup() {
     for pid in "${player_pids[@]}"; do
         if kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi
     done
-    if [ -d "$WINEPREFIX" ]; then "$wineserver" -k 2>/dev/null || true; fi
-    if [ -n "$pulse_pid" ]; then kill "$pulse_pid" 2>/dev/null || true; fi
-    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+    wine_session_stop
     rm -rf "$scratch"
 }
 trap cleanup EXIT
 
-display=90
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
-    display=$((display + 1))
-done
-Xvfb ":$display" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY=":$display"
-for _ in $(seq 50); do
-    [ -e "/tmp/.X11-unix/X$display" ] && break
-    sleep 0.1
-done
-
-mkdir -p "$scratch/pulse-home" "$scratch/pulse-runtime"
-chmod 700 "$scratch/pulse-runtime"
-HOME="$scratch/pulse-home" XDG_RUNTIME_DIR="$scratch/pulse-runtime" \
-    pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
-    --load="module-null-sink sink_name=cap" \
-    --load="module-native-protocol-unix auth-anonymous=1 socket=$scratch/pulse.sock" \
-    >"$scratch/pulse.log" 2>&1 &
-pulse_pid=$!
-export PULSE_SERVER="unix:$scratch/pulse.sock"
-for _ in $(seq 50); do
-    [ -S "$scratch/pulse.sock" ] && break
-    sleep 0.1
-done
-if [ ! -S "$scratch/pulse.sock" ]; then
-    echo "the sound server did not start" >&2
-    exit 1
-fi
-
+wine_session_start_display "$scratch"
+wine_session_start_sound "$scratch" 44100
 echo "Creating a fresh Wine prefix" >&2
-"$wine" wineboot --init >/dev/null 2>&1
-"$wineserver" -w
+wine_session_start_prefix "$scratch"
+pulse_pid=$session_pulse_pid
+xvfb_pid=$session_xvfb_pid
 
 clockTicks=$(getconf CLK_TCK)
 
@@ -124,21 +91,22 @@ sum_ticks() {
 percent() { awk -v t="$1" -v hz="$clockTicks" -v s="$2" 'BEGIN { printf "%.2f", 100 * t / hz / s }'; }
 
 rows=()
-# measure NAME PLAYER_PIDS... : measures the players, Wine's other processes and the server.
+# measure NAME KIND PLAYER_PIDS... : measures the players, Wine's other processes (KIND wine)
+# and the sound server.
 measure() {
-    local name=$1
-    shift
+    local name=$1 kind=$2
+    shift 2
     local players=("$@")
     sleep "$settleSeconds"
     local others=()
-    if [ "$name" = "TALVERO (Wine)" ]; then mapfile -t others < <(other_wine_pids "${players[0]}"); fi
+    if [ "$kind" = wine ]; then mapfile -t others < <(other_wine_pids "${players[0]}"); fi
     local p0 w0 s0 t0 p1 w1 s1 t1
     p0=$(sum_ticks "${players[@]}")
     w0=$(sum_ticks "${others[@]}")
     s0=$(process_ticks "$pulse_pid")
     t0=$(date +%s.%N)
     local perf_pid=""
-    if [ "$perf" -eq 1 ] && [ "$name" = "TALVERO (Wine)" ]; then
+    if [ "$perf" -eq 1 ] && [ "$name" = "$playing" ]; then
         local ids
         ids=$(printf '%s,' "${players[@]}" "${others[@]}")
         perf record -q -o "$results/wine-perf.data" -p "${ids%,}" -- sleep "$seconds" \
@@ -174,23 +142,39 @@ stop_players() {
     sleep 1
 }
 
+# measure_wine NAME FOLDER PROGRAM ARGS... : a Windows program started in FOLDER, measured.
+measure_wine() {
+    local name=$1 folder=$2
+    shift 2
+    echo "Measuring: $name" >&2
+    (cd "$folder" && exec "$WINE" "$@") >>"$scratch/program.log" 2>&1 &
+    player_pids=($!)
+    measure "$name" wine "${player_pids[@]}"
+    stop_players
+}
+
+# The Windows program, open in an empty folder with nothing to play.
+idle="$scratch/idle"
+mkdir -p "$idle"
+measure_wine "TALVERO, open and idle" "$idle" "$program"
+
 # The Windows program, playing its stored one-track playlist with Auto Play.
 folder="$scratch/play"
 mkdir -p "$folder"
 cp "$input" "$folder/track.mp3"
 printf '%s;' "Z:${folder//\//\\}\\track.mp3" >"$folder/Default.list"
 printf '\0\0\0\0\0\0\0\0\0\0\0\0\1\0\0\0' >"$folder/Config.dat"  # volume, random, loop, auto play
-echo "Measuring the Windows program" >&2
-(cd "$folder" && exec "$wine" "$program") >"$scratch/program.log" 2>&1 &
-player_pids=($!)
-measure "TALVERO (Wine)" "${player_pids[@]}"
-stop_players
-"$wineserver" -k 2>/dev/null || true
+measure_wine "$playing" "$folder" "$program"
+
+for mode in sound poll sound+poll; do
+    measure_wine "Wine probe: $mode" "$idle" "$probe" "$mode"
+done
+"$WINESERVER" -k 2>/dev/null || true
 
 echo "Measuring mpg123" >&2
 mpg123 -q -o pulse "$input" &
 player_pids=($!)
-measure "mpg123 -o pulse" "${player_pids[@]}"
+measure "mpg123 -o pulse" native "${player_pids[@]}"
 stop_players
 
 echo "Measuring madplay" >&2
@@ -200,7 +184,7 @@ pacat --rate=44100 --channels=2 --format=s16le <"$scratch/pcm" &
 pacat_pid=$!
 madplay -q -o "raw:$scratch/pcm" "$input" &
 player_pids=($! "$pacat_pid")
-measure "madplay + pacat" "${player_pids[@]}"
+measure "madplay + pacat" native "${player_pids[@]}"
 stop_players
 
 {

@@ -15,18 +15,11 @@ if [ "${1:-}" = "--xvfb" ]; then use_xvfb=1; fi
 scripts/setup.sh windows wine
 scripts/build-windows.sh x86_64
 
-xvfb_pid=""
-cleanup() { if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi; }
-trap cleanup EXIT
-
+source scripts/lib/wine-session.sh
 if [ "$use_xvfb" = 1 ]; then
-    display=70
-    while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
-        display=$((display + 1))
-    done
-    Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    export DISPLAY=":$display"
+    scratch="$(mktemp -d)"
+    trap 'wine_session_stop; rm -rf "$scratch"' EXIT
+    wine_session_start_display "$scratch"
     echo "Started a virtual display $DISPLAY (Xvfb); the player runs there until you close it."
 elif [ -z "${DISPLAY:-}" ]; then
     echo "No display: run this on a desktop, or with --xvfb to give the player a virtual one." >&2
@@ -36,4 +29,4 @@ fi
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 cd "$start_folder"
-/usr/lib/wine/wine64 "$root/build/mingw-x86_64/bin/TALVERO Media Player.exe"
+"$WINE" "$root/build/mingw-x86_64/bin/TALVERO Media Player.exe"

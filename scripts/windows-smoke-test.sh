@@ -36,26 +36,16 @@ for file in "$program" "$probe" "$seam_check"; do
 done
 scripts/setup.sh windows wine fixtures
 
-wine=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver
+source scripts/lib/wine-session.sh
 scratch="$(mktemp -d)"
-export WINEPREFIX="$scratch/prefix"
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installer prompts in a new prefix
 
-xvfb_pid=""
-pulse_pid=""
 program_pid=""
 recorder_pid=""
 cleanup() {
     for pid in "$recorder_pid" "$program_pid"; do
         if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; fi
     done
-    # The Wine processes of this prefix (the server and the services it started for the
-    # program) were all started by this script; the prefix's own server ends them.
-    if [ -d "$WINEPREFIX" ]; then "$wineserver" -k 2>/dev/null || true; fi
-    if [ -n "$pulse_pid" ]; then kill "$pulse_pid" 2>/dev/null || true; fi
-    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+    wine_session_stop
     rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -65,51 +55,22 @@ fail() {
     exit 1
 }
 
-# A display number that no other X server holds.
-display=90
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
-    display=$((display + 1))
-done
-Xvfb ":$display" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY=":$display"
-for _ in $(seq 50); do
-    [ -e "/tmp/.X11-unix/X$display" ] && break
-    sleep 0.1
-done
-
-# A sound server of our own, with a null sink: its play cursor moves in real time. Its socket
-# and state live in the scratch folder, apart from any other server on the machine.
-mkdir -p "$scratch/pulse-home" "$scratch/pulse-runtime"
-chmod 700 "$scratch/pulse-runtime"
-HOME="$scratch/pulse-home" XDG_RUNTIME_DIR="$scratch/pulse-runtime" \
-    pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
-    --load="module-null-sink sink_name=cap" \
-    --load="module-native-protocol-unix auth-anonymous=1 socket=$scratch/pulse.sock" \
-    >"$scratch/pulse.log" 2>&1 &
-pulse_pid=$!
-export PULSE_SERVER="unix:$scratch/pulse.sock"
-for _ in $(seq 50); do
-    [ -S "$scratch/pulse.sock" ] && break
-    sleep 0.1
-done
-[ -S "$scratch/pulse.sock" ] || fail "the sound server did not start"
-
+wine_session_start_display "$scratch" || fail "no display"
+wine_session_start_sound "$scratch" 44100 || fail "no sound server"
 echo "Creating a fresh Wine prefix (takes a while the first time)"
-"$wine" wineboot --init >/dev/null 2>&1
-"$wineserver" -w
+wine_session_start_prefix "$scratch" || fail "no Wine prefix"
 
 echo "== Seam check"
-"$wine" "$seam_check" | tr -d '\r' || fail "the seam check failed"
+"$WINE" "$seam_check" | tr -d '\r' || fail "the seam check failed"
 
 # Starts the program in a folder and waits until its main dialog shows.
 start_program() {
     local folder="$1"
     local start_ms
     start_ms=$(date +%s%3N)
-    (cd "$folder" && exec "$wine" "$program") >>"$scratch/program.log" 2>&1 &
+    (cd "$folder" && exec "$WINE" "$program") >>"$scratch/program.log" 2>&1 &
     program_pid=$!
-    "$wine" "$probe" wait || fail "the main dialog did not appear within 60 s"
+    "$WINE" "$probe" wait || fail "the main dialog did not appear within 60 s"
     echo "Main dialog shown after $(($(date +%s%3N) - start_ms)) ms"
 }
 
@@ -118,7 +79,7 @@ close_program() {
     local status=0
     local close_ms
     close_ms=$(date +%s%3N)
-    "$wine" "$probe" close || fail "could not close the main dialog"
+    "$WINE" "$probe" close || fail "could not close the main dialog"
     for _ in $(seq 200); do
         kill -0 "$program_pid" 2>/dev/null || break
         sleep 0.1

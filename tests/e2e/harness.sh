@@ -5,8 +5,8 @@
 #
 # Needs: E2E_SOURCE_DIR, E2E_WINDOWS_BUILD (the x86_64 build folder), E2E_NATIVE_BUILD.
 
-readonly WINE=/usr/lib/wine/wine64
-readonly WINESERVER=/usr/lib/wine/wineserver
+# shellcheck source=../../scripts/lib/wine-session.sh
+source "$E2E_SOURCE_DIR/scripts/lib/wine-session.sh"
 readonly PROGRAM="$E2E_WINDOWS_BUILD/bin/TALVERO Media Player.exe"
 readonly DRIVER="$E2E_WINDOWS_BUILD/tests/talvero_ui_driver.exe"
 readonly PROBE="$E2E_WINDOWS_BUILD/tests/talvero_main_dialog_probe.exe"
@@ -14,8 +14,7 @@ readonly CHECK="$E2E_NATIVE_BUILD/tests/e2e/talvero_e2e_check"
 readonly STAMP="$E2E_NATIVE_BUILD/tests/e2e/talvero_e2e_stamp"
 
 # Bounds of the waits, in seconds.
-readonly SERVER_START_LIMIT=10
-readonly PREFIX_START_LIMIT=120
+readonly RECORDER_START_LIMIT=10
 readonly DRIVER_LIMIT=60
 readonly PROGRAM_END_LIMIT=20
 readonly DIALOG_SETTLE_TIME=2
@@ -31,13 +30,10 @@ readonly IDC_VOLUMEUP=1014 IDC_VOLUMEDOWN=1015
 readonly IDLE_STATUS="TALVERO Media Player v1.00"
 
 scratch=""
-xvfb_pid=""
-pulse_pid=""
 recorder_pid=""
 stamp_pid=""
 driver_pid=""
 program_pid=""
-prefix_started=0
 
 e2e_log() { echo "[$(date +%T.%3N)] $*"; }
 
@@ -53,11 +49,7 @@ e2e_cleanup() {
     if [ -n "$stamp_pid" ]; then kill "$stamp_pid" 2>/dev/null; wait "$stamp_pid" 2>/dev/null; fi
     if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null; fi
     if [ -n "$driver_pid" ]; then kill "$driver_pid" 2>/dev/null; fi
-    # Every Wine process of this prefix (its server, the services it started for the program and
-    # the helpers) was started by this test; the prefix's own server ends exactly those.
-    if [ "$prefix_started" = 1 ]; then timeout 20 "$WINESERVER" -k 2>/dev/null; fi
-    if [ -n "$pulse_pid" ]; then kill "$pulse_pid" 2>/dev/null; wait "$pulse_pid" 2>/dev/null; fi
-    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
+    wine_session_stop
     if [ -n "$scratch" ]; then
         if [ "$status" -ne 0 ] && [ -n "${E2E_KEEP_FAILED:-}" ]; then
             echo "kept for inspection: $scratch" >&2
@@ -66,17 +58,6 @@ e2e_cleanup() {
         fi
     fi
     exit "$status"
-}
-
-# Waits up to $1 seconds for the command after it to succeed.
-wait_until() {
-    local limit_in_s=$1
-    shift
-    local deadline=$((SECONDS + limit_in_s))
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.1
-    done
 }
 
 # The display, the sound server with a null sink at $1 Hz, and a fresh Wine prefix.
@@ -89,36 +70,12 @@ e2e_start() {
     trap e2e_cleanup EXIT
     trap 'exit 143' TERM INT
 
-    # Xvfb picks a free display itself and names it on the descriptor.
-    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    wait_until "$SERVER_START_LIMIT" test -s "$scratch/display" || fail "Xvfb did not start"
-    export DISPLAY=":$(head -n1 "$scratch/display")"
-
-    # A sound server of this test alone: its runtime folder, socket and state live in the scratch
-    # folder. The null sink's play cursor moves in real time, and its float format keeps the
-    # samples exactly as Wine's mixer hands them over.
-    mkdir -p "$scratch/pulse-home" "$scratch/pulse-runtime"
-    chmod 700 "$scratch/pulse-runtime"
-    export PULSE_RUNTIME_PATH="$scratch/pulse-runtime" XDG_RUNTIME_DIR="$scratch/pulse-runtime"
-    export PULSE_SERVER="unix:$scratch/pulse.sock"
+    wine_session_start_display "$scratch" || fail "no display"
+    wine_session_start_sound "$scratch" "$sink_rate" || fail "no sound server"
     E2E_SINK_RATE=$sink_rate
-    HOME="$scratch/pulse-home" pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
-        --disable-shm=yes \
-        --load="module-null-sink sink_name=cap format=float32le rate=$sink_rate channels=2 norewinds=1" \
-        --load="module-native-protocol-unix auth-anonymous=1 socket=$scratch/pulse.sock" \
-        >"$scratch/pulse.log" 2>&1 &
-    pulse_pid=$!
-    wait_until "$SERVER_START_LIMIT" pactl info >/dev/null 2>&1 || fail "PulseAudio did not start"
-
-    export WINEPREFIX="$scratch/prefix" WINEDEBUG=-all
     [ -n "${E2E_PULSE_LATENCY_MS:-}" ] && export PULSE_LATENCY_MSEC=$E2E_PULSE_LATENCY_MS
-    export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installer prompts
-    prefix_started=1
     e2e_log "creating a fresh Wine prefix"
-    timeout "$PREFIX_START_LIMIT" "$WINE" wineboot --init >"$scratch/wineboot.log" 2>&1 ||
-        fail "wineboot failed"
-    timeout "$PREFIX_START_LIMIT" "$WINESERVER" -w || fail "the new prefix did not settle"
+    wine_session_start_prefix "$scratch" || fail "no Wine prefix"
     e2e_log "prefix ready"
     e2e_start_driver
 }
@@ -143,7 +100,7 @@ e2e_record_start() {
     parec -d cap.monitor --format=float32le --channels=2 --rate="$E2E_SINK_RATE" --raw \
         --latency-msec="${E2E_RECORD_LATENCY_MS:-10}" >"$scratch/recording.pipe" 2>"$scratch/parec.log" &
     recorder_pid=$!
-    wait_until "$SERVER_START_LIMIT" test -s "$base.times" || fail "the recorder did not start"
+    wait_until "$RECORDER_START_LIMIT" test -s "$base.times" || fail "the recorder did not start"
 }
 
 # Stops the recorder; the stamp tool ends by itself at the end of its input.
@@ -233,6 +190,40 @@ idle_and_settled() { status_is "$IDLE_STATUS" && sleep "$IDLE_SETTLE_TIME" && st
 playing_status() {
     local name=$1 rate=$2 bitrate=$3
     echo "${name:0:${#name}-4}    ${rate}HZ--${bitrate}bps"
+}
+
+# Waits up to $1 seconds until the status line shows the first play after start-up of file $2.
+# Until the file's first frame has been decoded, the player still reports the values it had at
+# start-up (44100 Hz, 0 bit/s); a tick that falls into that moment shows those for the whole
+# file. That race is the program's design, so either line is right.
+e2e_wait_first_playing_status() {
+    local limit_in_s=$1 file=$2 name rate bitrate frames
+    name=$(basename "$file")
+    read -r rate bitrate frames < <(mp3_info "$file")
+    wait_until "$limit_in_s" status_is_one_of "$(playing_status "$name" "$rate" "$bitrate")" \
+        "$(playing_status "$name" 44100 0)" ||
+        fail "the status line is '$(drive status)' while $name plays"
+}
+status_is_one_of() {
+    local status
+    status=$(drive status)
+    [ "$status" = "$1" ] || [ "$status" = "$2" ]
+}
+
+# The list box's items, one a line, are $1.
+items_are() { [ "$(drive items)" = "$1" ]; }
+
+# The start of the scenarios that act on one playing file: the sound server at 44.1 kHz, the
+# program started in $run, and a 3-second file, $music/long.mp3, added through Add File.
+e2e_start_with_one_file() {
+    e2e_start 44100
+    run=$(e2e_folder run)
+    music=$(e2e_folder music)
+    make_mp3 "$music/long.mp3" 44100 2 3 sine 200-2000 sine 300-900
+    e2e_start_program "$run"
+    drive choose "$CMD_ADDFILE" "$(winpath "$music")" long.mp3 >/dev/null || fail "Add File failed"
+    settle_after_dialog
+    wait_until 5 items_are long.mp3 || fail "the list box shows '$(drive items)'"
 }
 
 # Compares two values and fails with a message naming them.

@@ -16,17 +16,11 @@ run_scenario() {
         fail "the list box shows '$(drive items)' after Add Path"
 
     settle_after_dialog
-    local played=cbr44_stereo.mp3 rate bitrate frames
-    read -r rate bitrate frames < <(mp3_info "$music/$played")
+    local played=cbr44_stereo.mp3
     e2e_record_start "$scratch/play"
     drive select "$played" >/dev/null || fail "could not select $played"
     drive command "$CMD_PLAY" >/dev/null
-    # Until its first frame has been decoded, the player still reports the values it had at
-    # start-up (44100 Hz, 0 bit/s); a tick that falls into that moment shows those for the
-    # whole file. That race is the program's design, so either line is right.
-    wait_until 5 status_is_one_of "$(playing_status "$played" "$rate" "$bitrate")" \
-        "$(playing_status "$played" 44100 0)" ||
-        fail "the status line is '$(drive status)' while $played plays"
+    e2e_wait_first_playing_status 5 "$music/$played"
     e2e_wait_status 10 "$IDLE_STATUS"
     sleep 0.3  # the last samples still on their way through the sound server
     e2e_record_stop
@@ -35,11 +29,4 @@ run_scenario() {
     read_whole_plays "$scratch/play" "$music/$played"
     expect_equal "$plays" "$played" "what the recording holds"
     e2e_quit_program
-}
-
-items_are() { [ "$(drive items)" = "$1" ]; }
-status_is_one_of() {
-    local status
-    status=$(drive status)
-    [ "$status" = "$1" ] || [ "$status" = "$2" ]
 }

@@ -13,10 +13,7 @@ run_scenario() {
     wait_until 5 items_are $'cbr44_stereo.mp3\nmono22.mp3' || fail "the list box shows '$(drive items)'"
     drive click "$IDC_RANDOM" >/dev/null
     drive choose "$CMD_OPENFILE" "$(winpath "$other")" cbr44_stereo.mp3 >/dev/null || fail "OpenFile failed"
-    local rate bitrate frames
-    read -r rate bitrate frames < <(mp3_info "$other/cbr44_stereo.mp3")
-    wait_until 5 status_is_one_of "$(playing_status cbr44_stereo.mp3 "$rate" "$bitrate")" \
-        "$(playing_status cbr44_stereo.mp3 44100 0)" || fail "OpenFile did not play: '$(drive status)'"
+    e2e_wait_first_playing_status 5 "$other/cbr44_stereo.mp3"
     e2e_quit_program
 
     expect_equal "$(ls "$start" | tr '\n' ' ')" "Config.dat Default.list " "the files in the start folder"
@@ -32,11 +29,4 @@ run_scenario() {
     wait_until 5 items_are $'cbr44_stereo.mp3\nmono22.mp3' || fail "the list came back as '$(drive items)'"
     expect_equal "$(drive checks)" "001" "Loop, Auto Play and Random after the restart"
     e2e_quit_program
-}
-
-items_are() { [ "$(drive items)" = "$1" ]; }
-status_is_one_of() {
-    local status
-    status=$(drive status)
-    [ "$status" = "$1" ] || [ "$status" = "$2" ]
 }

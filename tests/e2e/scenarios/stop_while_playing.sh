@@ -1,15 +1,8 @@
 # Stop while a file plays: the sound stops within 100 ms of the command, on the host's clock
 # that both the driver and the recorder stamp with, and nothing follows it.
 run_scenario() {
-    e2e_start 44100
     local run music
-    run=$(e2e_folder run)
-    music=$(e2e_folder music)
-    make_mp3 "$music/long.mp3" 44100 2 3 sine 200-2000 sine 300-900
-    e2e_start_program "$run"
-    drive choose "$CMD_ADDFILE" "$(winpath "$music")" long.mp3 >/dev/null || fail "Add File failed"
-    settle_after_dialog
-    wait_until 5 items_are long.mp3 || fail "the list box shows '$(drive items)'"
+    e2e_start_with_one_file
 
     e2e_record_start "$scratch/stop"
     drive select long.mp3 >/dev/null
@@ -25,5 +18,3 @@ run_scenario() {
         stop "$scratch/stop" "$E2E_SINK_RATE" "$music/long.mp3" "$(action_time "$answer")" 100
     e2e_quit_program
 }
-
-items_are() { [ "$(drive items)" = "$1" ]; }

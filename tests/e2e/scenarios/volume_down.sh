@@ -1,15 +1,8 @@
 # Volume down three times while a file plays: from that point on the file goes on 30 dB
 # quieter (within 0.5 dB) to its end; the stored volume is then -3000 hundredths of a dB.
 run_scenario() {
-    e2e_start 44100
     local run music
-    run=$(e2e_folder run)
-    music=$(e2e_folder music)
-    make_mp3 "$music/long.mp3" 44100 2 3 sine 200-2000 sine 300-900
-    e2e_start_program "$run"
-    drive choose "$CMD_ADDFILE" "$(winpath "$music")" long.mp3 >/dev/null || fail "Add File failed"
-    settle_after_dialog
-    wait_until 5 items_are long.mp3 || fail "the list box shows '$(drive items)'"
+    e2e_start_with_one_file
 
     e2e_record_start "$scratch/volume"
     drive select long.mp3 >/dev/null
@@ -27,5 +20,3 @@ run_scenario() {
     e2e_quit_program
     expect_equal "$(od -An -t d4 -N4 "$run/Config.dat" | tr -d ' ')" -3000 "the stored volume"
 }
-
-items_are() { [ "$(drive items)" = "$1" ]; }

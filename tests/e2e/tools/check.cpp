@@ -15,6 +15,12 @@
 //   talvero_e2e_check volume RECORDING RATE FILE.mp3 COMMAND_US LIMIT_MS DROP_DB TOLERANCE_DB
 //       the recording holds the file exactly at full volume until, no later than LIMIT_MS after
 //       the command, it drops by DROP_DB (within TOLERANCE_DB) for the rest of the file
+//   talvero_e2e_check timings RECORDING RATE FILE.mp3 PLAY_US VOLUME_US STOP_US DROP_DB
+//                     TOLERANCE_DB
+//       one play of the file from its start, at full volume until a volume change, then lower
+//       by DROP_DB until it stops, then silence; prints "play MS volume MS stop MS", how long
+//       after each command (host-clock microseconds) the recording shows its effect: the file's
+//       first frame, the change of level and the last sound
 //
 // RECORDING is the base name of the files that talvero_e2e_stamp wrote; RATE the sink's rate.
 //
@@ -324,44 +330,86 @@ double MeasureGain(const Recording& recording, size_t from, size_t to, const Exp
     return squares > 0 ? products / squares : 0;
 }
 
+// The play of `expected` at full volume that a volume change ended at `loud.end`, followed on
+// at its new level: the level is measured just after the steps in between have passed, then
+// every later sample must be the file's scaled by that gain, within a 16-bit step. False (with
+// a message) when too little of the file is left to measure.
+bool FollowAtNewLevel(const Recording& recording, const Expected& expected, const Play& loud,
+                      Play& quiet, double& gainInDb) {
+    size_t settleFrames = static_cast<size_t>(kVolumeSettleInS * recording.rateInHz);
+    size_t settled = loud.end + settleFrames;
+    size_t settledAt = loud.fileFrames + settleFrames;
+    if (settledAt + settleFrames >= expected.frameCount || settled >= recording.FrameCount())
+        return Fail("too little of the file is left after the change");
+    Match scaled{MeasureGain(recording, settled, settled + settleFrames, expected, settledAt)};
+    quiet = FollowPlay(recording, settled, settledAt, expected, scaled);
+    gainInDb = 20.0 * std::log10(scaled.gain);
+    return true;
+}
+
+bool DroppedBy(double gainInDb, double dropInDb, double toleranceInDb) {
+    if (std::fabs(gainInDb + dropInDb) > toleranceInDb)
+        return Fail("the volume did not drop by the wanted amount");
+    return true;
+}
+
 bool CheckVolume(const Recording& recording, const Expected& expected, long long commandInUs,
                  double limitInMs, double dropInDb, double toleranceInDb) {
     Play loud;
     if (!FindOnlyPlay(recording, expected, loud)) return false;
     if (loud.fileFrames == expected.frameCount)
         return Fail("the whole file was heard at full volume");
-    size_t change = loud.end;
-    double changeInMs = MillisecondsAfter(recording, change, commandInUs);
+    double changeInMs = MillisecondsAfter(recording, loud.end, commandInUs);
     std::printf("full volume for %zu frames (%s); the change comes %.1f ms after the presses\n",
                 loud.fileFrames, DescribeDropouts(loud).c_str(), changeInMs);
     g_longSilence = loud.longSilence;
     if (changeInMs > limitInMs)
         return Fail("the volume changed later than the limit after the presses");
 
-    // The new level, measured just after the steps in between have passed, then followed to the
-    // end of the file: every sample the file's, scaled by that gain, within a 16-bit step.
-    size_t settleFrames = static_cast<size_t>(kVolumeSettleInS * recording.rateInHz);
-    size_t settled = change + settleFrames;
-    size_t settledAt = loud.fileFrames + settleFrames;
-    if (settledAt + settleFrames >= expected.frameCount)
-        return Fail("too little of the file is left after the change");
-    Match scaled{MeasureGain(recording, settled, settled + settleFrames, expected, settledAt)};
-    Play quiet = FollowPlay(recording, settled, settledAt, expected, scaled);
+    Play quiet;
+    double gainInDb = 0;
+    if (!FollowAtNewLevel(recording, expected, loud, quiet, gainInDb)) return false;
     if (quiet.fileFrames != expected.frameCount) {
         g_longSilence = g_longSilence || quiet.longSilence;
         return Fail("after the change the sound is not the file scaled down: it differs at " +
                     Describe(recording, quiet.end) + ": " +
                     DescribeDifference(recording, quiet.end, expected, quiet.fileFrames));
     }
-    // Every frame followed lies within a 16-bit step of the file scaled by this gain.
-    double gainInDb = 20.0 * std::log10(scaled.gain);
     std::printf("then %.3f dB to the end of the file (%s)\n", gainInDb,
                 DescribeDropouts(quiet).c_str());
-    if (std::fabs(gainInDb + dropInDb) > toleranceInDb)
-        return Fail("the volume did not drop by the wanted amount");
+    if (!DroppedBy(gainInDb, dropInDb, toleranceInDb)) return false;
     size_t after = FindSound(recording, quiet.end);
     if (after != recording.FrameCount())
         return Fail("sound after the end of the file at " + Describe(recording, after));
+    return true;
+}
+
+// One play with Play, a volume change and Stop, each stamped: the file from its start at full
+// volume, then at the new level, then silence. Prints how long after each command the
+// recording shows its effect: "play MS volume MS stop MS".
+bool MeasureTimings(const Recording& recording, const Expected& expected, long long playInUs,
+                    long long volumeInUs, long long stopInUs, double dropInDb,
+                    double toleranceInDb) {
+    Play loud;
+    if (!FindOnlyPlay(recording, expected, loud)) return false;
+    if (loud.fileFrames == expected.frameCount)
+        return Fail("the whole file was heard at full volume");
+    Play quiet;
+    double gainInDb = 0;
+    if (!FollowAtNewLevel(recording, expected, loud, quiet, gainInDb)) return false;
+    g_longSilence = loud.longSilence || quiet.longSilence;
+    if (quiet.fileFrames == expected.frameCount) return Fail("the whole file was heard: it did not stop");
+    size_t after = FindSound(recording, quiet.end);
+    if (after != recording.FrameCount()) {
+        return Fail("after the change the sound is not the file scaled down: it differs at " +
+                    Describe(recording, quiet.end) + ": " +
+                    DescribeDifference(recording, quiet.end, expected, quiet.fileFrames));
+    }
+    if (!DroppedBy(gainInDb, dropInDb, toleranceInDb)) return false;
+    std::printf("play %.1f volume %.1f stop %.1f\n",
+                MillisecondsAfter(recording, loud.start, playInUs),
+                MillisecondsAfter(recording, loud.end, volumeInUs),
+                MillisecondsAfter(recording, quiet.end, stopInUs));
     return true;
 }
 
@@ -372,7 +420,9 @@ int Usage() {
         "       talvero_e2e_check plays RECORDING RATE FILE.mp3...\n"
         "       talvero_e2e_check stop RECORDING RATE FILE.mp3 COMMAND_US LIMIT_MS\n"
         "       talvero_e2e_check volume RECORDING RATE FILE.mp3 COMMAND_US LIMIT_MS DROP_DB "
-        "TOLERANCE_DB\n");
+        "TOLERANCE_DB\n"
+        "       talvero_e2e_check timings RECORDING RATE FILE.mp3 PLAY_US VOLUME_US STOP_US "
+        "DROP_DB TOLERANCE_DB\n");
     return 2;
 }
 
@@ -405,6 +455,10 @@ int main(int argc, char** argv) {
     } else if (action == "volume" && argc == 9) {
         held = CheckVolume(recording, LoadExpected(argv[4]), std::atoll(argv[5]),
                            std::atof(argv[6]), std::atof(argv[7]), std::atof(argv[8]));
+    } else if (action == "timings" && argc == 10) {
+        held = MeasureTimings(recording, LoadExpected(argv[4]), std::atoll(argv[5]),
+                              std::atoll(argv[6]), std::atoll(argv[7]), std::atof(argv[8]),
+                              std::atof(argv[9]));
     } else {
         return Usage();
     }
