@@ -5,7 +5,9 @@
 # and Wine prefix; the driver stamps every command on the host's clock, the recorder every
 # block of sound). Every round plays a 3-second file once, presses Volume Down once after
 # 0.7 s and Stop after 1.4 s, and checks that the recording holds the file exactly, 10 dB
-# quieter after the press, and silence after the stop.
+# quieter after the press, and silence after the stop. Then, as many rounds again, Wine's own
+# share: a small Windows program (bench/win32) starts a DirectSound buffer holding a tone and
+# stops it a second later, stamping both calls.
 #
 # usage: bench/latency.sh [ROUNDS]    (default 20)
 # Output: a table on stdout and in build/bench-results/latency.md.
@@ -20,7 +22,10 @@ scripts/build-windows.sh x86_64 >/dev/null
 results="$root/build/bench-results"
 mkdir -p "$results"
 timings="$results/latency-rounds.txt"
+floor="$results/latency-wine-rounds.txt"
+probe="$root/build/mingw-x86_64/bench/talvero_wine_cost_probe.exe"
 : >"$timings"
+: >"$floor"
 
 export E2E_SOURCE_DIR="$root" E2E_NATIVE_BUILD="$root/build/native"
 export E2E_WINDOWS_BUILD="$root/build/mingw-x86_64"
@@ -54,13 +59,30 @@ measure_rounds() {
         sleep 0.3
     done
     e2e_quit_program
+
+    local answer status
+    for round in $(seq "$rounds"); do
+        e2e_record_start "$scratch/wine"
+        status=0
+        answer=$("$WINE" "$probe" edges 2>>"$results/latency-probe.log") || status=$?
+        sleep 0.3
+        e2e_record_stop
+        if [ "$status" -ne 0 ]; then
+            e2e_log "Wine alone, round $round: left out (the probe ended with status $status)"
+            continue
+        fi
+        answer=$(tr -d '\r' <<<"$answer")
+        "$CHECK" edges "$scratch/wine" "$E2E_SINK_RATE" "$(sed -n 's/^play at //p' <<<"$answer")" \
+            "$(sed -n 's/^stop at //p' <<<"$answer")" >>"$floor" || fail "no tone in round $round"
+        e2e_log "Wine alone, round $round: $(tail -n1 "$floor")"
+    done
 }
 (measure_rounds)
 
-# Median, 90th percentile and largest of each column.
+# Median, 90th percentile and largest of column $1 of file $2.
 summarise() {
-    local column=$1
-    awk -v c="$column" '$1 == "play" { print $c }' "$timings" | sort -g | awk '
+    local column=$1 file=$2
+    awk -v c="$column" '$1 == "play" { print $c }' "$file" | sort -g | awk '
         { v[NR] = $1 }
         END {
             if (NR == 0) { print "| - | - | - |"; exit }
@@ -70,12 +92,15 @@ summarise() {
         }'
 }
 measured=$(grep -c '^play ' "$timings" || true)
+measuredAlone=$(grep -c '^play ' "$floor" || true)
 {
-    echo "Latency under Wine, $measured of $rounds rounds measured ($(date +%F))"
+    echo "Latency under Wine ($(date +%F)): the program in $measured of $rounds rounds, Wine alone in $measuredAlone"
     echo
     echo "| from | to | goal | median ms | 90th percentile ms | largest ms |"
     echo "|---|---|---|---:|---:|---:|"
-    echo "| Play | the file's first frame at the sink | 150 ms $(summarise 2)"
-    echo "| Volume Down | the new level at the sink | - $(summarise 4)"
-    echo "| Stop | the last sound at the sink | 40 ms $(summarise 6)"
+    echo "| Play | the file's first frame at the sink | 150 ms $(summarise 2 "$timings")"
+    echo "| Volume Down | the new level at the sink | - $(summarise 4 "$timings")"
+    echo "| Stop | the last sound at the sink | 40 ms $(summarise 6 "$timings")"
+    echo "| Wine alone: Play on a buffer | its first sound at the sink | - $(summarise 2 "$floor")"
+    echo "| Wine alone: Stop on a buffer | its last sound at the sink | - $(summarise 4 "$floor")"
 } | tee "$results/latency.md"

@@ -83,14 +83,14 @@ bool CursorStalled(uint32_t chunk) {
     return TickCountMs() - watchedSinceMs >= kCursorStallLimitMs;
 }
 
-// Waits until chunk slot g_writeChunk is not the one playing. False when the cursor stalled or,
-// if stopRequestEndsWait, a stop request arrived.
-bool WaitForWritableChunk(bool stopRequestEndsWait) {
+// Waits until chunk slot g_writeChunk is not the one playing. False when the cursor stalled or a
+// stop request arrived: the decode loop then stops the buffer at once instead of a chunk later.
+bool WaitForWritableChunk() {
     for (;;) {
         if (g_writeChunk >= static_cast<int32_t>(GetPlayChunk())) Sleep(1);
         g_playChunk = static_cast<int32_t>(GetPlayChunk());
         if (g_writeChunk != g_playChunk) return true;
-        if (stopRequestEndsWait && g_controlRequest.load() == StopRequest) return false;
+        if (g_controlRequest.load() == StopRequest) return false;
         if (CursorStalled(static_cast<uint32_t>(g_playChunk))) return false;
     }
 }
@@ -221,7 +221,7 @@ int32_t SetBufferVolume(int32_t volumeInHundredthsDb) {
 void FeedRingBuffer() {
     const size_t chunkFrames = static_cast<size_t>(g_chunkFrames);
     while (g_leftQueue.HasStorage() && g_leftQueue.Size() > chunkFrames) {
-        if (!WaitForWritableChunk(false)) return;
+        if (!WaitForWritableChunk()) return;
         // Only whole chunks of queued samples are written, so no sample is ever repeated; the
         // rest waits for the next decoded frame.
         do {
@@ -235,12 +235,12 @@ int32_t PlayOutRingBuffer() {
     if (!g_deviceOpen) return 0;
     const size_t chunkFrames = static_cast<size_t>(g_chunkFrames);
     FeedRingBuffer();
-    if (g_leftQueue.Size() > chunkFrames) return 0;  // the cursor stalled
+    if (g_leftQueue.Size() > chunkFrames) return 0;  // the cursor stalled, or a stop request
 
     size_t rest = g_leftQueue.Size();
     if (rest == 0 && !g_bufferPlaying) return 1;  // nothing was ever written
     if (rest > 0) {
-        if (!WaitForWritableChunk(true)) return 0;
+        if (!WaitForWritableChunk()) return 0;
         std::copy_n(g_leftQueue.Front(), rest, g_chunkLeft);
         std::copy_n(g_rightQueue.Front(), rest, g_chunkRight);
         std::fill(g_chunkLeft + rest, g_chunkLeft + chunkFrames, 0.0f);
@@ -252,7 +252,7 @@ int32_t PlayOutRingBuffer() {
 
     // The slot after the sound gets silence; once the cursor is in it, all sound was heard.
     const int32_t endChunk = g_writeChunk;
-    if (!WaitForWritableChunk(true)) return 0;
+    if (!WaitForWritableChunk()) return 0;
     std::fill_n(g_chunkLeft, chunkFrames, 0.0f);
     std::fill_n(g_chunkRight, chunkFrames, 0.0f);
     WriteNextChunk();

@@ -43,7 +43,8 @@ int32_t SetBufferVolume(int32_t volumeInHundredthsDb);
 // Chunk slot under the play cursor; the last one read when the position cannot be read.
 uint32_t GetPlayChunk();
 // Writes whole chunks from the queues up to the play chunk, waiting in 1 ms sleeps, until the
-// left queue holds no more than one chunk. Gives up when the cursor stands still too long.
+// left queue holds no more than one chunk. Gives up when the cursor stands still too long or a
+// stop request arrives.
 void FeedRingBuffer();
 // At the end of a file: writes what is still queued (the last chunk padded with silence) and
 // waits until the cursor has played all of it. A stop request or a stalled cursor ends the wait.

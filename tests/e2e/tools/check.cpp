@@ -15,6 +15,9 @@
 //   talvero_e2e_check volume RECORDING RATE FILE.mp3 COMMAND_US LIMIT_MS DROP_DB TOLERANCE_DB
 //       the recording holds the file exactly at full volume until, no later than LIMIT_MS after
 //       the command, it drops by DROP_DB (within TOLERANCE_DB) for the rest of the file
+//   talvero_e2e_check edges RECORDING RATE PLAY_US STOP_US
+//       prints "play MS stop MS": how long after the two commands the recording's first sound
+//       begins and its last sound ends (for any sound, not a file's)
 //   talvero_e2e_check timings RECORDING RATE FILE.mp3 PLAY_US VOLUME_US STOP_US DROP_DB
 //                     TOLERANCE_DB
 //       one play of the file from its start, at full volume until a volume change, then lower
@@ -413,6 +416,17 @@ bool MeasureTimings(const Recording& recording, const Expected& expected, long l
     return true;
 }
 
+bool MeasureEdges(const Recording& recording, long long playInUs, long long stopInUs) {
+    size_t first = FindSound(recording, 0);
+    if (first == recording.FrameCount()) return Fail("the recording is silent");
+    size_t last = recording.FrameCount();
+    while (FrameIsSilent(recording, last - 1))
+        --last;
+    std::printf("play %.1f stop %.1f\n", MillisecondsAfter(recording, first, playInUs),
+                MillisecondsAfter(recording, last, stopInUs));
+    return true;
+}
+
 int Usage() {
     std::fprintf(
         stderr,
@@ -421,6 +435,7 @@ int Usage() {
         "       talvero_e2e_check stop RECORDING RATE FILE.mp3 COMMAND_US LIMIT_MS\n"
         "       talvero_e2e_check volume RECORDING RATE FILE.mp3 COMMAND_US LIMIT_MS DROP_DB "
         "TOLERANCE_DB\n"
+        "       talvero_e2e_check edges RECORDING RATE PLAY_US STOP_US\n"
         "       talvero_e2e_check timings RECORDING RATE FILE.mp3 PLAY_US VOLUME_US STOP_US "
         "DROP_DB TOLERANCE_DB\n");
     return 2;
@@ -455,6 +470,8 @@ int main(int argc, char** argv) {
     } else if (action == "volume" && argc == 9) {
         held = CheckVolume(recording, LoadExpected(argv[4]), std::atoll(argv[5]),
                            std::atof(argv[6]), std::atof(argv[7]), std::atof(argv[8]));
+    } else if (action == "edges" && argc == 6) {
+        held = MeasureEdges(recording, std::atoll(argv[4]), std::atoll(argv[5]));
     } else if (action == "timings" && argc == 10) {
         held = MeasureTimings(recording, LoadExpected(argv[4]), std::atoll(argv[5]),
                               std::atoll(argv[6]), std::atoll(argv[7]), std::atof(argv[8]),

@@ -31,6 +31,8 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include "tests/e2e/win32/host_clock.h"
+
 namespace {
 
 constexpr char kDialogClass[] = "#32770";  // the system's dialog class
@@ -47,16 +49,7 @@ constexpr int kFileNameEditId = 1152;
 constexpr int kLookInId = 1137;  // the combo box that names the folder shown
 constexpr int kWaitInMs = 30000;
 constexpr int kPollInMs = 50;
-constexpr long long kUnixEpochIn100Ns = 116444736000000000LL;
-
-long long NowInMicroseconds() {
-    FILETIME now;
-    GetSystemTimePreciseAsFileTime(&now);
-    ULARGE_INTEGER ticks;
-    ticks.LowPart = now.dwLowDateTime;
-    ticks.HighPart = now.dwHighDateTime;
-    return static_cast<long long>(ticks.QuadPart - kUnixEpochIn100Ns) / 10;
-}
+using talvero::e2e::NowInMicroseconds;
 
 HWND FindMainDialog() {
     HWND dialog = FindWindowA(kDialogClass, kMainDialogTitle);

@@ -110,18 +110,22 @@ TEST_F(DecodeLoop, LaterRequestReplacesOneNotYetTaken) {
     EXPECT_GE(HeardFrames(), decoded) << "the replaced stop did not end the file";
 }
 
-TEST_F(DecodeLoop, StopWhilePlayingEndsWithinAChunk) {
+TEST_F(DecodeLoop, StopWhilePlayingEndsWithinAMillisecond) {
     std::string path = folder_.Write("a.mp3", ReadFixture("cbr44_stereo.mp3"));
-    const uint32_t stopAtMs = 200;
-    sim::CallAtVirtualTime(stopAtMs, PostStop, nullptr);
-    ASSERT_EQ(g_player.PlayFile(nullptr, path.c_str()), 1);
-    // Heard up to the stop, plus at most the chunk the loop was waiting in and a millisecond.
-    size_t limit = stopAtMs * 441 / 10 + 735 + 45;
-    EXPECT_LE(HeardFrames(), limit);
-    EXPECT_GE(HeardFrames(), (stopAtMs - 5) * 441 / 10);
-    EXPECT_FALSE(sim::Snapshot().playing);
-    for (uint8_t byte : sim::RingContents())
-        ASSERT_EQ(byte, 0) << "the ring is silenced";
+    // Stops at moments spread over a decoded frame (26 ms), so that some fall while the writer
+    // waits for the cursor to leave a chunk: that wait must not hold the stop back.
+    for (uint32_t stopAtMs : {200u, 204u, 209u, 213u, 218u, 222u}) {
+        SCOPED_TRACE(stopAtMs);
+        testing::ResetEverything();
+        sim::CallAtVirtualTime(stopAtMs, PostStop, nullptr);
+        ASSERT_EQ(g_player.PlayFile(nullptr, path.c_str()), 1);
+        // Heard up to the stop and at most the millisecond the writer was sleeping in.
+        EXPECT_LE(HeardFrames(), stopAtMs * 441 / 10 + 45);
+        EXPECT_GE(HeardFrames(), (stopAtMs - 5) * 441 / 10);
+        EXPECT_FALSE(sim::Snapshot().playing);
+        for (uint8_t byte : sim::RingContents())
+            ASSERT_EQ(byte, 0) << "the ring is silenced";
+    }
 }
 
 TEST_F(DecodeLoop, VolumeWhilePlayingChangesTheDeviceAndPlaysOn) {
