@@ -7,17 +7,18 @@
 namespace talvero {
 
 // Contiguous storage with a moving front: taking samples off the front only moves an index, and
-// the taken space is reclaimed when more than half the storage is dead, so both ends cost
-// amortised O(1) per sample.
+// the dead front is reclaimed when space runs out at the back and it is at least as large as
+// what is still queued, so both ends cost amortised O(1) per sample. Space at the back is made
+// once and then reused, so appending does not write the samples twice.
 class SampleQueue {
   public:
     // A queue that has never received a sample has no storage.
-    bool HasStorage() const { return storage_.capacity() != 0; }
-    size_t Size() const { return storage_.size() - front_; }
+    bool HasStorage() const { return !storage_.empty(); }
+    size_t Size() const { return end_ - front_; }
     float At(size_t index) const { return storage_[front_ + index]; }
     const float* Front() const { return storage_.data() + front_; }
 
-    void Append(float sample) { storage_.push_back(sample); }
+    void Append(float sample) { *AppendSpace(1) = sample; }
     // Appends count samples and returns where they go, for the caller to fill.
     float* AppendSpace(size_t count);
     void RemoveFront(size_t count);
@@ -27,8 +28,9 @@ class SampleQueue {
     void Release();
 
   private:
-    std::vector<float> storage_;
+    std::vector<float> storage_;  // its size is the space made; samples live in [front_, end_)
     size_t front_ = 0;
+    size_t end_ = 0;
 };
 
 }  // namespace talvero

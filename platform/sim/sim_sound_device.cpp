@@ -1,6 +1,7 @@
 // The simulated sound device behind the sound seam. One mutex guards all of it, so a test
 // thread may inspect it while the player thread plays.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <deque>
@@ -36,8 +37,24 @@ struct Failure {
     SoundResult code = 0;
 };
 
+// The device is called on every 1 ms step of the feeder's wait, and tests look at it from other
+// threads only now and then, for moments: a lock that costs two atomic operations when free
+// keeps the steps of the virtual clock cheap.
+class DeviceLock {
+  public:
+    void lock() {
+        while (held_.exchange(true, std::memory_order_acquire)) {
+            std::this_thread::yield();
+        }
+    }
+    void unlock() { held_.store(false, std::memory_order_release); }
+
+  private:
+    std::atomic<bool> held_{false};
+};
+
 struct Device {
-    std::mutex lock;  // protects everything below
+    DeviceLock lock;  // protects everything below
     SoundDeviceSnapshot state;
     platform::SoundDevice deviceObject{};
     platform::SoundBuffer primaryObject{true};
@@ -52,6 +69,10 @@ struct Device {
     int sleeps = 0;
     // Cursor motion: thousandths of a frame not yet moved, so 44100 Hz moves 44.1 frames a ms.
     uint64_t pendingMilliFrames = 0;
+    // Frames played but not yet handed to the sink or the heard samples (virtual time only):
+    // `unheardFrames` frames of the ring from `unheardFromFrame` on.
+    uint32_t unheardFromFrame = 0;
+    uint64_t unheardFrames = 0;
     ClockMode clockMode = ClockMode::Virtual;
     uint32_t virtualMs = 0;
     Clock::time_point lastRealUpdate = Clock::now();
@@ -83,26 +104,43 @@ uint32_t FrameBytes(const Device& d) {
     return d.state.ringFormat.blockAlign;
 }
 
-// Plays frames: the cursor passes them and they are heard.
-void PlayFrames(Device& d, uint64_t frames) {
-    if (!d.state.playing || d.ring.empty()) return;
+// Hands the frames played since the last hand-over to the sink or the heard samples, walking
+// the ring from where they began (they may wrap around it, even more than once).
+void HandOverHeard(Device& d) {
+    if (d.unheardFrames == 0) return;
     uint32_t frameBytes = FrameBytes(d);
-    uint32_t ringFrames = d.state.ringBytes / frameBytes;
-    uint32_t cursorFrame = d.state.playCursorInBytes / frameBytes;
+    uint32_t ringFrames = static_cast<uint32_t>(d.ring.size()) / frameBytes;
+    uint32_t frame = d.unheardFromFrame;
+    uint64_t frames = d.unheardFrames;
+    d.unheardFrames = 0;
     while (frames > 0) {
         // One contiguous span at a time: up to the end of the ring.
-        uint32_t span = static_cast<uint32_t>(std::min<uint64_t>(frames, ringFrames - cursorFrame));
+        uint32_t span = static_cast<uint32_t>(std::min<uint64_t>(frames, ringFrames - frame));
         const auto* samples =
-            reinterpret_cast<const int16_t*>(d.ring.data() + size_t{cursorFrame} * frameBytes);
+            reinterpret_cast<const int16_t*>(d.ring.data() + size_t{frame} * frameBytes);
         if (d.sink != nullptr) {
             d.sink(samples, size_t{span} * 2, d.heardRate, d.sinkContext);
         } else {
             d.heard.insert(d.heard.end(), samples, samples + size_t{span} * 2);
         }
         frames -= span;
-        cursorFrame = (cursorFrame + span) % ringFrames;
+        frame = (frame + span) % ringFrames;
     }
-    d.state.playCursorInBytes = cursorFrame * frameBytes;
+}
+
+// Plays frames: the cursor passes them and they are heard. In virtual time nothing else runs
+// between two calls of the device, so the frames are handed over in one piece before anything
+// could write the ring or look at what was heard; this keeps the 1 ms steps of the virtual
+// clock cheap. In real time they are handed over at once, since a test may watch them come.
+void PlayFrames(Device& d, uint64_t frames) {
+    if (!d.state.playing || d.ring.empty() || frames == 0) return;
+    uint32_t frameBytes = FrameBytes(d);
+    uint32_t ringFrames = static_cast<uint32_t>(d.ring.size()) / frameBytes;
+    uint32_t cursorFrame = d.state.playCursorInBytes / frameBytes;
+    if (d.unheardFrames == 0) d.unheardFromFrame = cursorFrame;
+    d.unheardFrames += frames;
+    d.state.playCursorInBytes = static_cast<uint32_t>((cursorFrame + frames) % ringFrames) * frameBytes;
+    if (d.clockMode == ClockMode::RealTime) HandOverHeard(d);
 }
 
 void AdvanceMilliseconds(Device& d, uint64_t milliseconds) {
@@ -128,8 +166,9 @@ void FollowRealTime(Device& d) {
 
 void ResetSoundDevice() {
     Device& d = TheDevice();
-    std::lock_guard<std::mutex> hold(d.lock);
+    std::lock_guard hold(d.lock);
     d.state = SoundDeviceSnapshot{};
+    d.unheardFrames = 0;
     d.ring.clear();
     d.heard.clear();
     d.heardRate = 0;
@@ -152,7 +191,7 @@ void ResetSoundDevice() {
 
 void CallAtVirtualTime(uint32_t atMs, SimHook hook, void* context) {
     Device& d = TheDevice();
-    std::lock_guard<std::mutex> hold(d.lock);
+    std::lock_guard hold(d.lock);
     d.timeHook = hook;
     d.timeHookContext = context;
     d.timeHookAtMs = atMs;
@@ -160,108 +199,111 @@ void CallAtVirtualTime(uint32_t atMs, SimHook hook, void* context) {
 
 void CallAfterNextSetVolume(SimHook hook, void* context) {
     Device& d = TheDevice();
-    std::lock_guard<std::mutex> hold(d.lock);
+    std::lock_guard hold(d.lock);
     d.volumeHook = hook;
     d.volumeHookContext = context;
 }
 
 void FailOnce(SoundOperation operation, SoundResult code) {
     Device& d = TheDevice();
-    std::lock_guard<std::mutex> hold(d.lock);
+    std::lock_guard hold(d.lock);
     d.failures[static_cast<int>(operation)] = Failure{true, false, code};
 }
 
 void FailAlways(SoundOperation operation, SoundResult code) {
     Device& d = TheDevice();
-    std::lock_guard<std::mutex> hold(d.lock);
+    std::lock_guard hold(d.lock);
     d.failures[static_cast<int>(operation)] = Failure{true, true, code};
 }
 
 void StopFailing(SoundOperation operation) {
     Device& d = TheDevice();
-    std::lock_guard<std::mutex> hold(d.lock);
+    std::lock_guard hold(d.lock);
     d.failures[static_cast<int>(operation)] = Failure{};
 }
 
 int CallCount(SoundOperation operation) {
     Device& d = TheDevice();
-    std::lock_guard<std::mutex> hold(d.lock);
+    std::lock_guard hold(d.lock);
     return d.calls[static_cast<int>(operation)];
 }
 
 int SleepCallCount() {
     Device& d = TheDevice();
-    std::lock_guard<std::mutex> hold(d.lock);
+    std::lock_guard hold(d.lock);
     return d.sleeps;
 }
 
 SoundDeviceSnapshot Snapshot() {
     Device& d = TheDevice();
-    std::lock_guard<std::mutex> hold(d.lock);
+    std::lock_guard hold(d.lock);
     FollowRealTime(d);
     return d.state;
 }
 
 std::vector<uint8_t> RingContents() {
     Device& d = TheDevice();
-    std::lock_guard<std::mutex> hold(d.lock);
+    std::lock_guard hold(d.lock);
     return d.ring;
 }
 
 std::vector<int16_t> HeardSamples() {
     Device& d = TheDevice();
-    std::lock_guard<std::mutex> hold(d.lock);
+    std::lock_guard hold(d.lock);
     FollowRealTime(d);
+    HandOverHeard(d);
     return d.heard;
 }
 
 uint32_t HeardSampleRate() {
     Device& d = TheDevice();
-    std::lock_guard<std::mutex> hold(d.lock);
+    std::lock_guard hold(d.lock);
     return d.heardRate;
 }
 
 void SetHeardSink(HeardSink sink, void* context) {
     Device& d = TheDevice();
-    std::lock_guard<std::mutex> hold(d.lock);
+    std::lock_guard hold(d.lock);
+    HandOverHeard(d);
     d.sink = sink;
     d.sinkContext = context;
 }
 
 void AdvancePlayCursor(uint32_t frames) {
     Device& d = TheDevice();
-    std::lock_guard<std::mutex> hold(d.lock);
+    std::lock_guard hold(d.lock);
     PlayFrames(d, frames);
 }
 
 void SetPlayCursor(uint32_t offsetInBytes) {
     Device& d = TheDevice();
-    std::lock_guard<std::mutex> hold(d.lock);
+    std::lock_guard hold(d.lock);
+    HandOverHeard(d);
     d.state.playCursorInBytes = offsetInBytes;
 }
 
 void SetClockMode(ClockMode mode) {
     Device& d = TheDevice();
-    std::lock_guard<std::mutex> hold(d.lock);
+    std::lock_guard hold(d.lock);
     d.clockMode = mode;
     d.lastRealUpdate = Clock::now();
 }
 
 uint32_t VirtualTimeMs() {
     Device& d = TheDevice();
-    std::lock_guard<std::mutex> hold(d.lock);
+    std::lock_guard hold(d.lock);
     return d.virtualMs;
 }
 
 void PostThreadMessageToPlayer(const platform::MessageRecord& message) {
     Device& d = TheDevice();
-    std::lock_guard<std::mutex> hold(d.lock);
+    std::lock_guard hold(d.lock);
     d.messages.push_back(message);
 }
 
 int DispatchedMessageCount() {
     Device& d = TheDevice();
-    std::lock_guard<std::mutex> hold(d.lock);
+    std::lock_guard hold(d.lock);
     return d.dispatched;
 }
 
@@ -276,7 +318,7 @@ using sim::TheDevice;
 
 SoundResult SoundCreate(SoundDevice** device) {
     Device& d = TheDevice();
-    std::lock_guard<std::mutex> hold(d.lock);
+    std::lock_guard hold(d.lock);
     *device = nullptr;
     if (SoundResult failure = TakeFailure(d, SoundOperation::Create)) return failure;
     d.state.deviceExists = true;
@@ -288,7 +330,7 @@ SoundResult SoundCreate(SoundDevice** device) {
 
 SoundResult SoundSetCooperativeLevel(SoundDevice*, WindowHandle window, uint32_t level) {
     Device& d = TheDevice();
-    std::lock_guard<std::mutex> hold(d.lock);
+    std::lock_guard hold(d.lock);
     if (SoundResult failure = TakeFailure(d, SoundOperation::CooperativeLevel)) return failure;
     d.state.cooperativeWindow = window;
     d.state.cooperativeLevel = level;
@@ -298,7 +340,7 @@ SoundResult SoundSetCooperativeLevel(SoundDevice*, WindowHandle window, uint32_t
 SoundResult SoundCreateBuffer(SoundDevice*, const BufferDescription& description,
                               SoundBuffer** buffer) {
     Device& d = TheDevice();
-    std::lock_guard<std::mutex> hold(d.lock);
+    std::lock_guard hold(d.lock);
     *buffer = nullptr;
     bool primary = (description.flags & kBufferPrimary) != 0;
     SoundOperation operation = primary ? SoundOperation::PrimaryBuffer : SoundOperation::RingBuffer;
@@ -310,6 +352,7 @@ SoundResult SoundCreateBuffer(SoundDevice*, const BufferDescription& description
     } else {
         if (description.format == nullptr || description.bufferBytes == 0)
             return kSoundGenericError;
+        HandOverHeard(d);  // from the ring and in the format they were played in
         d.state.ringExists = true;
         d.state.ringFormat = *description.format;
         d.state.ringFlags = description.flags;
@@ -329,14 +372,14 @@ SoundResult SoundCreateBuffer(SoundDevice*, const BufferDescription& description
 
 void SoundRelease(SoundDevice*) {
     Device& d = TheDevice();
-    std::lock_guard<std::mutex> hold(d.lock);
+    std::lock_guard hold(d.lock);
     d.state.deviceExists = false;
     d.state.liveObjects--;
 }
 
 SoundResult BufferSetFormat(SoundBuffer*, const WaveFormat& format) {
     Device& d = TheDevice();
-    std::lock_guard<std::mutex> hold(d.lock);
+    std::lock_guard hold(d.lock);
     if (SoundResult failure = TakeFailure(d, SoundOperation::SetFormat)) return failure;
     d.state.primaryFormat = format;
     return kSoundOk;
@@ -345,7 +388,7 @@ SoundResult BufferSetFormat(SoundBuffer*, const WaveFormat& format) {
 SoundResult BufferLock(SoundBuffer* buffer, uint32_t offsetInBytes, uint32_t sizeInBytes,
                        void** region, uint32_t* regionSizeInBytes) {
     Device& d = TheDevice();
-    std::lock_guard<std::mutex> hold(d.lock);
+    std::lock_guard hold(d.lock);
     *region = nullptr;
     *regionSizeInBytes = 0;
     if (SoundResult failure = TakeFailure(d, SoundOperation::Lock)) return failure;
@@ -353,6 +396,7 @@ SoundResult BufferLock(SoundBuffer* buffer, uint32_t offsetInBytes, uint32_t siz
         return kSoundGenericError;
     }
     FollowRealTime(d);
+    HandOverHeard(d);  // before the caller writes over what was played
     *region = d.ring.data() + offsetInBytes;
     *regionSizeInBytes = sizeInBytes;
     return kSoundOk;
@@ -360,7 +404,7 @@ SoundResult BufferLock(SoundBuffer* buffer, uint32_t offsetInBytes, uint32_t siz
 
 SoundResult BufferUnlock(SoundBuffer*, void*, uint32_t) {
     Device& d = TheDevice();
-    std::lock_guard<std::mutex> hold(d.lock);
+    std::lock_guard hold(d.lock);
     return TakeFailure(d, SoundOperation::Unlock);
 }
 
@@ -370,7 +414,7 @@ SoundResult BufferRestore(SoundBuffer*) {
 
 SoundResult BufferPlay(SoundBuffer*, uint32_t flags) {
     Device& d = TheDevice();
-    std::lock_guard<std::mutex> hold(d.lock);
+    std::lock_guard hold(d.lock);
     if (SoundResult failure = TakeFailure(d, SoundOperation::Play)) return failure;
     if ((flags & kPlayLooping) == 0) return kSoundGenericError;
     FollowRealTime(d);
@@ -380,9 +424,10 @@ SoundResult BufferPlay(SoundBuffer*, uint32_t flags) {
 
 SoundResult BufferStop(SoundBuffer*) {
     Device& d = TheDevice();
-    std::lock_guard<std::mutex> hold(d.lock);
+    std::lock_guard hold(d.lock);
     if (SoundResult failure = TakeFailure(d, SoundOperation::Stop)) return failure;
     FollowRealTime(d);
+    HandOverHeard(d);
     d.state.playing = false;
     d.pendingMilliFrames = 0;
     return kSoundOk;
@@ -390,7 +435,7 @@ SoundResult BufferStop(SoundBuffer*) {
 
 SoundResult BufferSetVolume(SoundBuffer*, int32_t volumeInHundredthsDb) {
     Device& d = TheDevice();
-    std::unique_lock<std::mutex> hold(d.lock);
+    std::unique_lock hold(d.lock);
     d.state.volume = volumeInHundredthsDb;
     sim::SimHook hook = std::exchange(d.volumeHook, nullptr);
     void* context = d.volumeHookContext;
@@ -401,7 +446,7 @@ SoundResult BufferSetVolume(SoundBuffer*, int32_t volumeInHundredthsDb) {
 
 SoundResult BufferGetCurrentPosition(SoundBuffer*, uint32_t* playCursorInBytes) {
     Device& d = TheDevice();
-    std::lock_guard<std::mutex> hold(d.lock);
+    std::lock_guard hold(d.lock);
     if (SoundResult failure = TakeFailure(d, SoundOperation::GetCurrentPosition)) return failure;
     FollowRealTime(d);
     *playCursorInBytes = d.state.playCursorInBytes;
@@ -410,7 +455,8 @@ SoundResult BufferGetCurrentPosition(SoundBuffer*, uint32_t* playCursorInBytes) 
 
 void BufferRelease(SoundBuffer* buffer) {
     Device& d = TheDevice();
-    std::lock_guard<std::mutex> hold(d.lock);
+    std::lock_guard hold(d.lock);
+    HandOverHeard(d);
     if (buffer->primary) {
         d.state.primaryExists = false;
     } else {
@@ -422,7 +468,7 @@ void BufferRelease(SoundBuffer* buffer) {
 
 void Sleep(uint32_t milliseconds) {
     Device& d = TheDevice();
-    std::unique_lock<std::mutex> hold(d.lock);
+    std::unique_lock hold(d.lock);
     d.sleeps++;
     if (d.clockMode == sim::ClockMode::Virtual) {
         sim::AdvanceMilliseconds(d, milliseconds);
@@ -440,7 +486,7 @@ void Sleep(uint32_t milliseconds) {
 
 uint32_t TickCountMs() {
     Device& d = TheDevice();
-    std::lock_guard<std::mutex> hold(d.lock);
+    std::lock_guard hold(d.lock);
     if (d.clockMode == sim::ClockMode::Virtual) return d.virtualMs;
     auto now = std::chrono::steady_clock::now().time_since_epoch();
     return static_cast<uint32_t>(
@@ -449,7 +495,7 @@ uint32_t TickCountMs() {
 
 int PeekThreadMessage(MessageRecord* record) {
     Device& d = TheDevice();
-    std::lock_guard<std::mutex> hold(d.lock);
+    std::lock_guard hold(d.lock);
     if (d.messages.empty()) return 0;
     *record = d.messages.front();
     d.messages.pop_front();
@@ -458,7 +504,7 @@ int PeekThreadMessage(MessageRecord* record) {
 
 void TranslateAndDispatchMessage(const MessageRecord&) {
     Device& d = TheDevice();
-    std::lock_guard<std::mutex> hold(d.lock);
+    std::lock_guard hold(d.lock);
     d.dispatched++;
 }
 

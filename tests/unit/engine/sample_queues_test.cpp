@@ -86,12 +86,19 @@ TEST_F(SampleQueues, TakeChunkCopiesTheFrontsAndKeepsTheLastSample) {
 }
 
 TEST_F(SampleQueues, QueueStaysInOrderAcrossManyTakesAndAppends) {
-    // Interleaving appends and removals exercises the reclaiming of the dead front.
+    // Interleaving appends and removals exercises the reclaiming of the dead front, through
+    // both ways of appending.
     SampleQueue queue;
     float next = 0, expected = 0;
     for (int round = 0; round < 200; ++round) {
-        for (int i = 0; i < 1152; ++i)
-            queue.Append(next++);
+        if (round % 2 == 0) {
+            for (int i = 0; i < 1152; ++i)
+                queue.Append(next++);
+        } else {
+            float* space = queue.AppendSpace(1152);
+            for (int i = 0; i < 1152; ++i)
+                space[i] = next++;
+        }
         while (queue.Size() > 735) {
             for (int i = 0; i < 735; ++i)
                 ASSERT_EQ(queue.At(static_cast<size_t>(i)), expected + i);
