@@ -7,6 +7,7 @@
 #include "engine/player_control.h"
 #include "engine/player_state.h"
 #include "engine/player_thread.h"
+#include "engine/ring_buffer.h"
 #include "playlist/playlist_file.h"
 #include "playlist/settings_file.h"
 #include "ui/main_dialog.h"
@@ -35,14 +36,15 @@ DWORD WINAPI RunPlayerThread(LPVOID) {
 // it), so the thread is brought to rest first: a play request it has not yet taken is
 // withdrawn, and the stop request is posted again while it decodes, because loading a file
 // clears any request posted before it. The wait is bounded so that a stuck sound driver cannot
-// keep the program from ending.
-void BringPlayerToRest() {
+// keep the program from ending. True when the thread is at rest.
+bool BringPlayerToRest() {
     g_playRequest.store(0);
     DWORD start = GetTickCount();
     while (g_decoding.load() != 0 && GetTickCount() - start < kPlayerStopWaitInMs) {
         g_player.RequestStop();
         Sleep(kPlayerPollInMs);
     }
+    return g_decoding.load() == 0;
 }
 
 }  // namespace
@@ -75,7 +77,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 
     DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_MAIN), owner, MainDialogProc, 0);
 
-    BringPlayerToRest();
+    // The sound device is released before the process ends, so that DirectSound shuts its
+    // mixer down in order: under Wine, ending the process with the device still open crashed
+    // it now and then (a segmentation fault in about one exit in thirteen). The device belongs
+    // to the player thread, so only once that thread is at rest: it can take no new request,
+    // the dialog being closed.
+    if (BringPlayerToRest()) CloseSoundDevice();
     if (playerThread != nullptr) CloseHandle(playerThread);
     // The file choosers move the working directory; the files belong where they were read.
     SetCurrentDirectoryA(g_startDirectory);
