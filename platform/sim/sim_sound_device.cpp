@@ -1,4 +1,4 @@
-// The simulated sound device behind the sound seam. One mutex guards all of it, so a test
+// The simulated sound device behind the sound seam. One lock guards all of it, so a test
 // thread may inspect it while the player thread plays.
 #include <algorithm>
 #include <atomic>
@@ -139,7 +139,8 @@ void PlayFrames(Device& d, uint64_t frames) {
     uint32_t cursorFrame = d.state.playCursorInBytes / frameBytes;
     if (d.unheardFrames == 0) d.unheardFromFrame = cursorFrame;
     d.unheardFrames += frames;
-    d.state.playCursorInBytes = static_cast<uint32_t>((cursorFrame + frames) % ringFrames) * frameBytes;
+    d.state.playCursorInBytes =
+        static_cast<uint32_t>((cursorFrame + frames) % ringFrames) * frameBytes;
     if (d.clockMode == ClockMode::RealTime) HandOverHeard(d);
 }
 

@@ -7,8 +7,8 @@
 # Exit status 0 when it passed, 1 when it failed, 77 (skipped) when the Windows build is missing.
 # E2E_KEEP_FAILED=1 keeps a failed scenario's folder (recordings, logs) for inspection.
 #
-# Up to two retries. The cause they are made for: on a busy machine the sound path between Wine and the sound
-# server may now and then stay silent for a chunk or more in the middle of a file, after which
+# Up to two retries. The cause they are made for: on a busy machine the sound path between Wine
+# and the sound server may now and then stay silent for a chunk or more in the middle of a file, after which
 # the file goes on where it was (the recording check tells this apart and the scenario ends
 # with status 75). That is a race of real-time sound with the machine's load, not a fault of
 # the program's that the scenario could tell, so such a scenario is run again, from the start.

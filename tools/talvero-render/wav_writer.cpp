@@ -15,8 +15,8 @@ void PutLittleEndian(uint8_t* out, uint32_t value, int bytes) {
 // The data of a WAV file stays below 4 GiB.
 constexpr uint64_t kMaxDataBytes = 0xFFFFFFFFull - 36;
 
-// The simulated device hands over a millisecond of sound per call (a few hundred bytes); with
-// stdio's default buffer every 4 KiB would cost a system call, a visible share of a render. A
+// The simulated device hands over a chunk of sound (1/60 s, about 3 KiB) per call; with stdio's
+// default buffer nearly every call would cost a system call, a visible share of a render. A
 // much larger buffer costs more in first-touch page faults than it saves in calls.
 constexpr size_t kWriteBufferBytes = 64 * 1024;
 

@@ -401,7 +401,8 @@ bool MeasureTimings(const Recording& recording, const Expected& expected, long l
     double gainInDb = 0;
     if (!FollowAtNewLevel(recording, expected, loud, quiet, gainInDb)) return false;
     g_longSilence = loud.longSilence || quiet.longSilence;
-    if (quiet.fileFrames == expected.frameCount) return Fail("the whole file was heard: it did not stop");
+    if (quiet.fileFrames == expected.frameCount)
+        return Fail("the whole file was heard: it did not stop");
     size_t after = FindSound(recording, quiet.end);
     if (after != recording.FrameCount()) {
         return Fail("after the change the sound is not the file scaled down: it differs at " +

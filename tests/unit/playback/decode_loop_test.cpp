@@ -145,7 +145,7 @@ TEST_F(DecodeLoop, StopPostedWhileAVolumeIsBeingAppliedIsKept) {
     ASSERT_EQ(g_player.PlayFile(nullptr, path.c_str()), 1);
     EXPECT_EQ(sim::Snapshot().volume, -1000);
     EXPECT_EQ(g_controlRequest.load(), StopRequest);
-    // The volume is served at most a chunk after it was posted, the stop a chunk later.
+    // The volume is served at most a chunk after it was posted, the stop at most a chunk later.
     EXPECT_LE(HeardFrames(), 150u * 441 / 10 + 3 * 735) << "the stop was not lost";
 }
 

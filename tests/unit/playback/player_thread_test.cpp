@@ -12,6 +12,7 @@
 #include "engine/player_thread.h"
 #include "platform/sim/sim_sound.h"
 #include "platform/system_clock.h"
+#include "tests/support/dialog_requests.h"
 #include "tests/support/fresh_state.h"
 #include "tests/support/reference_decoder.h"
 #include "tests/support/temp_files.h"
@@ -19,19 +20,9 @@
 namespace talvero {
 namespace {
 
+using testing::PostPlay;
+using testing::PostStop;
 using testing::ReadFixture;
-
-// Posts a play request the way the dialog does: path, stop, then the flag.
-void PostPlay(const std::string& path) {
-    SetNowPlayingPath(path.c_str());
-    g_player.RequestStop();
-    g_playRequest = 1;
-}
-
-void Withdraw() {
-    g_player.RequestStop();
-    g_playRequest = 0;
-}
 
 bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
     auto deadline = std::chrono::steady_clock::now() + limit;
@@ -57,7 +48,7 @@ TEST_F(PlayerThread, PollTakesTheLatestRequestOrNone) {
     EXPECT_EQ(PollPlayRequestOnce(), 0);
 
     PostPlay(mono_);
-    Withdraw();
+    PostStop();
     EXPECT_EQ(PollPlayRequestOnce(), 0) << "a withdrawn request plays nothing";
     EXPECT_EQ(sim::Snapshot().devicesCreated, 0);
 

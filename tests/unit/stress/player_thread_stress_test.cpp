@@ -19,6 +19,7 @@
 #include "engine/player_thread.h"
 #include "platform/sim/sim_sound.h"
 #include "platform/system_clock.h"
+#include "tests/support/dialog_requests.h"
 #include "tests/support/fresh_state.h"
 #include "tests/support/reference_decoder.h"
 #include "tests/support/temp_files.h"
@@ -40,17 +41,9 @@ constexpr auto kIdleLimit = 15s;
 // More than a poll period: a request still pending would be taken within it.
 constexpr auto kQuietPeriod = 250ms;
 
-// The dialog's three ways of posting.
-void PostPlay(const std::string& path) {
-    SetNowPlayingPath(path.c_str());
-    g_player.RequestStop();
-    g_playRequest = 1;
-}
-
-void PostStop() {
-    g_player.RequestStop();
-    g_playRequest = 0;
-}
+// The dialog's three ways of posting: these two, and the volume.
+using testing::PostPlay;
+using testing::PostStop;
 
 void PostVolume(int32_t volumeInHundredthsDb) {
     g_player.RequestVolume(volumeInHundredthsDb);
