@@ -57,8 +57,6 @@ wine_session_start_display "$scratch"
 wine_session_start_sound "$scratch" 44100
 echo "Creating a fresh Wine prefix" >&2
 wine_session_start_prefix "$scratch"
-pulse_pid=$session_pulse_pid
-xvfb_pid=$session_xvfb_pid
 
 clockTicks=$(getconf CLK_TCK)
 
@@ -75,7 +73,7 @@ other_wine_pids() {
     local dir pid
     for dir in /proc/[0-9]*; do
         pid=${dir#/proc/}
-        case "$pid" in "$1" | "$pulse_pid" | "$xvfb_pid" | "$$" | "$BASHPID") continue ;; esac
+        case "$pid" in "$1" | "$session_pulse_pid" | "$session_xvfb_pid" | "$$" | "$BASHPID") continue ;; esac
         if { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX"; then
             echo "$pid"
         fi
@@ -103,7 +101,7 @@ measure() {
     local p0 w0 s0 t0 p1 w1 s1 t1
     p0=$(sum_ticks "${players[@]}")
     w0=$(sum_ticks "${others[@]}")
-    s0=$(process_ticks "$pulse_pid")
+    s0=$(process_ticks "$session_pulse_pid")
     t0=$(date +%s.%N)
     local perf_pid=""
     if [ "$perf" -eq 1 ] && [ "$name" = "$playing" ]; then
@@ -116,7 +114,7 @@ measure() {
     sleep "$seconds"
     p1=$(sum_ticks "${players[@]}")
     w1=$(sum_ticks "${others[@]}")
-    s1=$(process_ticks "$pulse_pid")
+    s1=$(process_ticks "$session_pulse_pid")
     t1=$(date +%s.%N)
     if [ -n "$perf_pid" ]; then
         wait "$perf_pid" || true
