@@ -53,7 +53,7 @@ uint16_t callbackFramesOverride = 0;
 // 100 ms with ALSA, whose hot-plug thread SDL waits for).
 bool audioReady = false;
 // The engine retries a failed open on every decoding pass; the reason is told once, and again
-// only after an open has worked in between.
+// only after an open has worked in between or SDL's audio was taken down.
 bool failureReported = false;
 
 void ReportFailure(const char* what) {
@@ -147,6 +147,7 @@ void SetCallbackFrames(uint16_t frames) {
 
 void ShutDownSound() {
     std::lock_guard hold(settingsLock);
+    failureReported = false;
     if (!audioReady) return;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     audioReady = false;
