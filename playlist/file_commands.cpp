@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/play_requests.h"
 #include "engine/player_control.h"
 #include "engine/player_state.h"
 #include "platform/file_dialog.h"
@@ -99,15 +100,12 @@ int OpenFileCommand(void* ownerWindow) {
     FileChooser chooser;
     const char* chosen = chooser.ChooseFile(ownerWindow, MakeChooserRequest(kMp3Filter));
     if (chosen == nullptr) return 0;
-    g_player.RequestStop();
     // Played outside the playlist: nothing follows it when it ends.
     g_listMode = 0;
-    SetNowPlayingPath(chosen);
     std::string name = ExtractFileName(chosen);
     memset(g_nowPlayingName, 0, sizeof g_nowPlayingName);
     memcpy(g_nowPlayingName, name.data(), std::min(name.size(), sizeof g_nowPlayingName - 1));
-    // Last, once the path is in place: this publishes it to the player thread.
-    g_playRequest.store(1);
+    RequestPlay(chosen);
     return 1;
 }
 

@@ -176,7 +176,7 @@ TEST_F(DuplicateNames, PlayOnEitherItemPlaysTheLowerIndexedEntry) {
     for (int item : {0, 1}) {
         SetNowPlayingPath("");
         g_currentIndex = 7;
-        g_playRequest = 0;
+        g_playerState = 0;
         g_controlRequest = NoRequest;
         sim::SelectListBoxItem(item);
 
@@ -272,7 +272,7 @@ TEST_F(MainDialog, RemoveListEmptiesBothButKeepsTheCurrentTrackBookkeeping) {
 
 TEST_F(MainDialog, StopWithdrawsAnUntakenRequestAndEndsListMode) {
     g_listMode = 1;
-    g_playRequest = 1;
+    RequestPlay("D:\\z\\c.mp3");
 
     EXPECT_EQ(HandleMainDialogCommand(dialog, ID_STOP), 0);
 

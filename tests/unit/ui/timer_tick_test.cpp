@@ -127,7 +127,7 @@ TEST_F(TimerTick, DecidesNothingWhileDecodingOrOutsideListModeAndThenSendsNoMess
     ShowPlaylist({"D:\\m\\one.mp3", "D:\\m\\two.mp3"});
     SetBoxes(false, true, false);
     for (auto [decoding, listMode] : {std::pair{1, 1}, std::pair{0, 0}}) {
-        g_decoding = decoding;
+        g_playerState = decoding ? kPlaying : 0;
         g_listMode = listMode;
         g_statusShown = 1;
         int messagesBefore = sim::SentMessageCount();
@@ -208,13 +208,13 @@ class StatusLine : public DialogTest, public ::testing::WithParamInterface<Statu
 TEST_P(StatusLine, ShowsTheTrackWithItsRatesOrTheIdleText) {
     ShowPlaylist({"D:\\Music\\Song.mp3", "D:\\Music\\ab.mp3", "D:\\Music\\abc"});
     const StatusCase& c = GetParam();
-    g_decoding = c.decoding;
+    // A track that is playing and one more requested: the decision does not run while decoding.
+    g_playerState = kPlayRequested | (c.decoding ? kPlaying : 0);
     g_listMode = c.listMode;
     g_currentIndex = c.currentIndex;
     strcpy(g_nowPlayingName, c.openedName);
     g_sampleRate = 44100;
     g_bitRate = 128000;
-    g_playRequest = 1;  // a track that is playing: the decision does not run while decoding
     g_statusShown = 0;
     SetBoxes(false, false, false);
 
@@ -237,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(TimerTick, StatusLineIsWrittenOnceAfterEachChange) {
-    g_decoding = 1;
+    g_playerState = kPlaying;
     strcpy(g_nowPlayingName, "Song.mp3");
     g_sampleRate = 48000;
     g_bitRate = -1;
@@ -248,8 +248,7 @@ TEST_F(TimerTick, StatusLineIsWrittenOnceAfterEachChange) {
     EXPECT_EQ(sim::DialogItemTextWrites(), 1);
 
     // The file ends: the player thread lowers g_decoding and clears the flag.
-    g_decoding = 0;
-    g_statusShown = 0;
+    EndPlaying();
     HandleTimerTick(dialog);
     HandleTimerTick(dialog);
     EXPECT_EQ(sim::DialogItemTextWrites(), 2);
@@ -257,12 +256,11 @@ TEST_F(TimerTick, StatusLineIsWrittenOnceAfterEachChange) {
 }
 
 TEST_F(TimerTick, AnEndReportedWhileTheLineIsWrittenShowsAtTheNextTick) {
-    g_decoding = 1;
+    g_playerState = kPlaying;
     strcpy(g_nowPlayingName, "Song.mp3");
     sim::SetTextWriteHook([] {
         // The player thread finishes the file just as the tick writes the playing line.
-        g_decoding = 0;
-        g_statusShown = 0;
+        EndPlaying();
     });
     HandleTimerTick(dialog);
     sim::SetTextWriteHook(nullptr);
