@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/play_requests.h"
 #include "tests/unit/qt/window_fixture.h"
 #include "ui/list_box.h"
 
@@ -74,7 +75,7 @@ TEST_F(WindowTest, PlayTakesTheEntryOfTheClickedItem) {
     for (const PlayCase& c : {PlayCase{0, "/o/a.mp3", 2}, PlayCase{1, "/m/b.mp3", 0},
                               PlayCase{2, "/n/B.mp3", 1}, PlayCase{3, "/m/b.mp3", 0}}) {
         SCOPED_TRACE(c.row);
-        g_playRequest = 0;
+        WithdrawPlay();
         ClickListItem(c.row);
         EXPECT_TRUE(IsListBoxItemSelected(Handle(), c.row));
         TriggerCommand(ID_PLAY);
@@ -152,7 +153,7 @@ TEST_F(WindowTest, StatusLineShowsWhatTheTickWrites) {
     strcpy(g_nowPlayingName, "Song.mp3");
     g_sampleRate = 48000;
     g_bitRate = 192000;
-    g_decoding = 1;
+    g_playerState = kPlaying;
     g_statusShown = 0;
     HandleTimerTick(Handle());
     EXPECT_EQ(status->text(), QStringLiteral("Song    48000HZ--192000bps"));
@@ -178,7 +179,7 @@ TEST_F(WindowTest, VolumeButtonsAndBarCommandsReachTheirCommands) {
     QTest::mouseClick(Control<QPushButton>(IDC_VOLUMEUP), Qt::LeftButton);
     EXPECT_EQ(g_volume, -9000);
     g_listMode = 1;
-    g_playRequest = 1;
+    ASSERT_TRUE(RequestPlay("/m/a.mp3"));
     TriggerCommand(ID_STOP);
     EXPECT_EQ(g_listMode, 0);
     EXPECT_EQ(g_playRequest.load(), 0);
