@@ -34,33 +34,19 @@ ChooserRequest MakeChooserRequest(const char (&filter)[N]) {
     return request;
 }
 
-// The text after the last backslash when that stands after the first character, else nullptr:
-// the rule of ExtractFileName.
-const char* NameAfterLastBackslash(const char* path) {
-    const char* lastBackslash = strrchr(path, '\\');
-    if (lastBackslash == nullptr || lastBackslash == path) return nullptr;
-    return lastBackslash + 1;
-}
-
-void AppendFoundFile(const char* directoryPart, const char* foundName) {
+void AppendFoundFile(const char* folderPart, const char* foundName) {
     char path[kPathBytes] = {};
-    size_t directoryLength = strlen(directoryPart);
-    size_t nameLength = strlen(foundName);
-    // A path that would not fit an entry's path field is left out rather than cut, since a cut
-    // path would name another file or none.
-    if (directoryLength + nameLength > kPathBytes - 1) return;
-    memcpy(path, directoryPart, directoryLength);
-    memcpy(path + directoryLength, foundName, nameLength);
+    if (!JoinFolderPartAndName(folderPart, foundName, path)) return;
     AppendEntry(MakePlaylistEntry(path));
 }
 
 // Lists the current folder, which the file dialog has just made the chosen file's folder.
-void AppendMp3FilesOfCurrentFolder(const char* directoryPart) {
+void AppendMp3FilesOfCurrentFolder(const char* folderPart) {
     char foundName[platform::kFoundNameBytes] = {};
     platform::FindHandle find = platform::FindFirstMatch("*.mp3", foundName);
     if (find == nullptr) return;
     do {
-        AppendFoundFile(directoryPart, foundName);
+        AppendFoundFile(folderPart, foundName);
     } while (platform::FindNextMatch(find, foundName) != 0);
     platform::FindCloseMatch(find);
 }
@@ -82,17 +68,14 @@ const char* FileChooser::ChooseFile(void* ownerWindow, const ChooserRequest& req
 
 const char* FileChooser::SplitName() {
     memset(namePart, 0, sizeof namePart);
-    const char* name = NameAfterLastBackslash(path);
-    if (name != nullptr) strcpy(namePart, name);
+    strcpy(namePart, FindFileNameStart(path));
     return namePart;
 }
 
 const char* FileChooser::GetDirectoryPart() {
     SplitName();
-    memcpy(directoryPart, path, sizeof directoryPart);
-    size_t pathLength = strlen(directoryPart);
-    size_t nameLength = strlen(namePart);
-    memset(directoryPart + pathLength - nameLength, 0, nameLength);
+    memset(directoryPart, 0, sizeof directoryPart);
+    memcpy(directoryPart, path, FolderPartLength(path));
     return directoryPart;
 }
 
