@@ -226,6 +226,9 @@ e2e_start_with_one_file() {
     wait_until 5 items_are long.mp3 || fail "the list box shows '$(drive items)'"
 }
 
+# Where the program keeps its stored file $2 when it was started in folder $1: the start folder.
+stored_file() { echo "$1/$2"; }
+
 # Compares two values and fails with a message naming them.
 expect_equal() {
     [ "$1" = "$2" ] || fail "$3: got '$1', expected '$2'"

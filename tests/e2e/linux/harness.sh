@@ -2,7 +2,8 @@
 # takes the shared harness (tests/e2e/harness.sh: the display and sound server start-up, the
 # recorder, the sound checks and the driver protocol) and replaces what concerns the program:
 # the real `talvero` runs natively with the driver loaded into it, keeps its files in a
-# configuration folder of the test's own, and plays through SDL to the test's null sink.
+# configuration folder of the test's own, and plays through SDL to the test's null sink. So the
+# scenarios of tests/e2e/scenarios that do not depend on the Windows program run here as well.
 #
 # Needs: E2E_SOURCE_DIR, E2E_NATIVE_BUILD.
 
@@ -38,6 +39,12 @@ e2e_start() {
 # Paths are given to the Linux program as they are.
 winpath() { echo "$1"; }
 
+# The open-file dialog leaves no work behind in the Linux program (the wait is for Wine's).
+settle_after_dialog() { :; }
+
+# The Linux program keeps its files in its configuration folder, wherever it was started.
+stored_file() { echo "$config/talvero/$2"; }
+
 # Starts the program in folder $1 and waits for its window. SDL takes the test's sound server.
 e2e_start_program() {
     (cd "$1" && XDG_CONFIG_HOME="$config" SDL_AUDIODRIVER=pulseaudio \
@@ -48,4 +55,4 @@ e2e_start_program() {
 }
 
 # The settings file's four numbers: volume, Random, Loop, Auto Play.
-stored_settings() { od -An -v -t d4 "$config/talvero/Config.dat" | xargs; }
+stored_settings() { od -An -v -t d4 "$(stored_file "" Config.dat)" | xargs; }
