@@ -133,9 +133,13 @@ uint16_t CallbackFramesFor(uint32_t sampleRate) {
         std::lock_guard hold(settingsLock);
         if (callbackFramesOverride != 0) return callbackFramesOverride;
     }
-    // About 10 ms: the largest power of two that fits.
+    // At least 10 ms, as a power of two: 512 frames (11.6 ms) at 44.1 kHz. SDL asks the sound
+    // server to buffer about one callback's worth, so this sets how long Stop takes to be heard
+    // as well as how often the callback and the server wake up: measured on a PulseAudio sink,
+    // Stop is silent after about 10 ms at this size, and halving it costs a third more of the
+    // server's time for little gain (bench/RESULTS.md).
     uint16_t frames = 64;
-    while (frames * 2 <= sampleRate / 100)
+    while (frames < sampleRate / 100)
         frames *= 2;
     return frames;
 }
