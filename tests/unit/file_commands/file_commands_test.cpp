@@ -12,10 +12,10 @@
 #include "engine/player_state.h"
 #include "platform/file_dialog.h"
 #include "platform/sim/sim_file_dialog.h"
-#include "playlist/file_commands.h"
 #include "playlist/playlist.h"
 #include "tests/support/fresh_state.h"
 #include "tests/support/temp_files.h"
+#include "ui/file_commands.h"
 
 namespace talvero::testing {
 namespace {
