@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -11,10 +12,10 @@
 #include "engine/player_state.h"
 #include "platform/file_dialog.h"
 #include "platform/sim/sim_file_dialog.h"
-#include "playlist/file_commands.h"
 #include "playlist/playlist.h"
 #include "tests/support/fresh_state.h"
-#include "tests/unit/file_commands/scratch_folder.h"
+#include "tests/support/temp_files.h"
+#include "ui/file_commands.h"
 
 namespace talvero::testing {
 namespace {
@@ -138,12 +139,12 @@ TEST_F(FileCommands, APathTooLongForTheChooserCountsAsCancel) {
 }
 
 TEST_F(FileCommands, OpenListReplacesThePlaylistWithTheFilesEntries) {
-    ScratchFolder scratch;
-    scratch.AddFile("mix.lst", "/a/one.mp3;/eb/two.mp3;");
+    TempFolder scratch;
+    scratch.WriteText("mix.lst", "/a/one.mp3;/eb/two.mp3;");
     AddEntries({"/old/x.mp3", "/old/y.mp3", "/old/z.mp3"});
     g_currentIndex = 2;
 
-    sim::QueueChosenFile(scratch.Path() / "mix.lst");
+    sim::QueueChosenFile(scratch.PathOf("mix.lst"));
     EXPECT_EQ(OpenListCommand(kOwner), 1);
 
     EXPECT_EQ(PlaylistPaths(), (std::vector<std::string>{"/a/one.mp3", "/eb/two.mp3"}));
@@ -155,12 +156,12 @@ TEST_F(FileCommands, OpenListReplacesThePlaylistWithTheFilesEntries) {
 }
 
 TEST_F(FileCommands, OpenListOfAFileWithoutEntriesLeavesAnEmptyPlaylistInListMode) {
-    ScratchFolder scratch;
-    scratch.AddFile("empty.lst");
+    TempFolder scratch;
+    scratch.WriteText("empty.lst");
     AddEntries({"/old/x.mp3"});
     g_currentIndex = 0;
 
-    sim::QueueChosenFile(scratch.Path() / "empty.lst");
+    sim::QueueChosenFile(scratch.PathOf("empty.lst"));
     EXPECT_EQ(OpenListCommand(kOwner), 1);
 
     EXPECT_EQ(EntryCount(), 0u);
@@ -170,11 +171,11 @@ TEST_F(FileCommands, OpenListOfAFileWithoutEntriesLeavesAnEmptyPlaylistInListMod
 }
 
 TEST_F(FileCommands, OpenListOfAFileThatCannotBeReadStillShowsTheEmptiedPlaylist) {
-    ScratchFolder scratch;
+    TempFolder scratch;
     AddEntries({"/old/x.mp3", "/old/y.mp3"});
     g_currentIndex = 1;
 
-    sim::QueueChosenFile(scratch.Path() / "gone.lst");
+    sim::QueueChosenFile(scratch.PathOf("gone.lst"));
     EXPECT_EQ(OpenListCommand(kOwner), 1);
 
     EXPECT_EQ(EntryCount(), 0u);
@@ -205,7 +206,7 @@ class AddPath : public FreshState {
     void SetUp() override {
         FreshState::SetUp();
         for (const char* file : {"a.mp3", "b.mp3", "c.wav"})
-            scratch.AddFile(file);
+            scratch.WriteText(file);
         scratch.AddFolder("x.mp3");
     }
 
@@ -215,7 +216,7 @@ class AddPath : public FreshState {
         return paths;
     }
 
-    ScratchFolder scratch;
+    TempFolder scratch;
 };
 
 TEST_F(AddPath, AppendsEveryMp3NameOfTheChosenFilesFolderWithItsFullPath) {
@@ -236,7 +237,7 @@ TEST_F(AddPath, AppendsEveryMp3NameOfTheChosenFilesFolderWithItsFullPath) {
     EXPECT_EQ(g_listChanged, 1);
     EXPECT_EQ(g_listMode, 1);
     EXPECT_EQ(g_controlRequest.load(), NoRequest);
-    EXPECT_EQ(std::filesystem::current_path(), scratch.Path());
+    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(scratch.Path()));
 }
 
 TEST_F(AddPath, RunTwiceAppendsTheFilesTwice) {
@@ -248,8 +249,8 @@ TEST_F(AddPath, RunTwiceAppendsTheFilesTwice) {
 }
 
 TEST_F(AddPath, MarksTheListChangedAlsoWhenTheFolderHoldsNoMp3) {
-    ScratchFolder empty;
-    empty.AddFile("notes.txt");
+    TempFolder empty;
+    empty.WriteText("notes.txt");
     sim::QueueChosenFile(empty.FolderPart() + "notes.txt");
     EXPECT_EQ(AddPathCommand(kOwner), 1);
     EXPECT_EQ(EntryCount(), 0u);

@@ -7,10 +7,13 @@
 #include "engine/player_state.h"
 #include "playlist/playlist.h"
 #include "playlist/playlist_file.h"
-#include "scratch_folder.h"
+#include "tests/support/fresh_state.h"
 
 namespace talvero {
 namespace {
+
+using testing::ReadBytes;
+using testing::WriteBytes;
 
 using namespace std::string_literals;
 
@@ -19,7 +22,7 @@ std::string StoredName(const std::string& path) {
     return ExtractFileName(path.c_str()).substr(0, 255);
 }
 
-class PlaylistFile : public testing::ScratchFolder {
+class PlaylistFile : public testing::FreshStateWithFolder {
   protected:
     std::vector<std::string> LoadedPaths() {
         std::vector<std::string> paths;

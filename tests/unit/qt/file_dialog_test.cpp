@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "playlist/file_commands.h"
 #include "tests/support/temp_files.h"
 #include "tests/unit/qt/scripted_chooser.h"
 #include "tests/unit/qt/window_fixture.h"
+#include "ui/file_commands.h"
 
 namespace talvero::testing {
 namespace {
