@@ -62,9 +62,20 @@ e2e_cleanup() {
 
 # The display, the sound server with a null sink at $1 Hz, and a fresh Wine prefix.
 e2e_start() {
+    e2e_start_servers "$1" "$PROGRAM" "$DRIVER" "$PROBE"
+    e2e_log "creating a fresh Wine prefix"
+    wine_session_start_prefix "$scratch" || fail "no Wine prefix"
+    e2e_log "prefix ready"
+    e2e_start_driver
+}
+
+# The test's scratch folder, its display and its sound server with a null sink at $1 Hz, once
+# the files after it and the check tools are there.
+e2e_start_servers() {
     local sink_rate=$1
-    for file in "$PROGRAM" "$DRIVER" "$PROBE" "$CHECK" "$STAMP"; do
-        [ -f "$file" ] || fail "$file is missing (build the native and the x86_64 Windows builds)"
+    shift
+    for file in "$@" "$CHECK" "$STAMP"; do
+        [ -f "$file" ] || fail "$file is missing (build the native and the program's builds)"
     done
     scratch="$(mktemp -d /tmp/talvero-e2e.XXXXXX)"
     trap e2e_cleanup EXIT
@@ -74,10 +85,7 @@ e2e_start() {
     wine_session_start_sound "$scratch" "$sink_rate" || fail "no sound server"
     E2E_SINK_RATE=$sink_rate
     [ -n "${E2E_PULSE_LATENCY_MS:-}" ] && export PULSE_LATENCY_MSEC=$E2E_PULSE_LATENCY_MS
-    e2e_log "creating a fresh Wine prefix"
-    wine_session_start_prefix "$scratch" || fail "no Wine prefix"
-    e2e_log "prefix ready"
-    e2e_start_driver
+    return 0
 }
 
 # A folder of the test, made empty; prints its path.

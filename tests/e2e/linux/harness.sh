@@ -18,17 +18,7 @@ config=""  # XDG_CONFIG_HOME of the program; its files are in $config/talvero
 
 # The display and the sound server with a null sink at $1 Hz; the driver's two pipes.
 e2e_start() {
-    local sink_rate=$1
-    for file in "$TALVERO" "$QT_DRIVER" "$CHECK" "$STAMP"; do
-        [ -f "$file" ] || fail "$file is missing (build the native preset)"
-    done
-    scratch="$(mktemp -d /tmp/talvero-e2e-linux.XXXXXX)"
-    trap e2e_cleanup EXIT
-    trap 'exit 143' TERM INT
-
-    wine_session_start_display "$scratch" || fail "no display"
-    wine_session_start_sound "$scratch" "$sink_rate" || fail "no sound server"
-    E2E_SINK_RATE=$sink_rate
+    e2e_start_servers "$1" "$TALVERO" "$QT_DRIVER"
     config=$(e2e_folder config)
     # Open for reading and writing, so that neither end waits for the other, the pipes outlast
     # each run of the program, and a read never meets an end of file between runs.
