@@ -29,4 +29,4 @@ fi
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 cd "$start_folder"
-"$WINE" "$root/build/mingw-x86_64/bin/TALVERO Media Player.exe"
+"$WINE" "$root/build/mingw-x86_64/$WINDOWS_PROGRAM_IN_BUILD"
