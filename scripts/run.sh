@@ -51,7 +51,7 @@ cd "$start_folder"
 if [ "$use_wine" = 1 ]; then
     export WINEDEBUG=${WINEDEBUG:--all}
     export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
-    "$WINE" "$root/build/mingw-x86_64/bin/TALVERO Media Player.exe"
+    "$WINE" "$root/build/mingw-x86_64/$WINDOWS_PROGRAM_IN_BUILD"
 else
     "$root/build/native/bin/talvero"
 fi

@@ -3,8 +3,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -138,52 +140,45 @@ TEST_F(FileCommands, APathTooLongForTheChooserCountsAsCancel) {
     EXPECT_EQ(NowPlayingPath(), longest);
 }
 
-TEST_F(FileCommands, OpenListReplacesThePlaylistWithTheFilesEntries) {
+// OpenList on a playlist of three entries, the current one the last: the old entries always go
+// and any playback is stopped; list mode and the index follow from whether the file opened.
+struct OpenListCase {
+    const char* label;
+    std::optional<std::string> fileBytes;  // nothing: the chosen file does not exist
+    std::vector<std::string> paths;        // the playlist afterwards
+    int32_t listMode;
+    uint32_t currentIndex;
+    friend void PrintTo(const OpenListCase& c, std::ostream* os) { *os << c.label; }
+};
+
+class OpenList : public FreshState, public ::testing::WithParamInterface<OpenListCase> {};
+
+TEST_P(OpenList, ReplacesThePlaylistWithTheFilesEntries) {
+    const OpenListCase& c = GetParam();
     TempFolder scratch;
-    scratch.WriteText("mix.lst", "/a/one.mp3;/eb/two.mp3;");
+    if (c.fileBytes) scratch.WriteText("chosen.lst", *c.fileBytes);
     AddEntries({"/old/x.mp3", "/old/y.mp3", "/old/z.mp3"});
     g_currentIndex = 2;
 
-    sim::QueueChosenFile(scratch.PathOf("mix.lst"));
+    sim::QueueChosenFile(scratch.PathOf("chosen.lst"));
     EXPECT_EQ(OpenListCommand(kOwner), 1);
 
-    EXPECT_EQ(PlaylistPaths(), (std::vector<std::string>{"/a/one.mp3", "/eb/two.mp3"}));
-    EXPECT_EQ(g_currentIndex, 0u);
-    EXPECT_EQ(g_listMode, 1);
-    EXPECT_EQ(g_listChanged, 1);
+    EXPECT_EQ(PlaylistPaths(), c.paths);
+    EXPECT_EQ(g_listMode, c.listMode);
+    EXPECT_EQ(g_currentIndex, c.currentIndex);
+    EXPECT_EQ(g_listChanged, 1);  // the list box must drop the old names in every case
     EXPECT_EQ(g_controlRequest.load(), StopRequest);
     EXPECT_EQ(g_playRequest.load(), 0);
 }
 
-TEST_F(FileCommands, OpenListOfAFileWithoutEntriesLeavesAnEmptyPlaylistInListMode) {
-    TempFolder scratch;
-    scratch.WriteText("empty.lst");
-    AddEntries({"/old/x.mp3"});
-    g_currentIndex = 0;
-
-    sim::QueueChosenFile(scratch.PathOf("empty.lst"));
-    EXPECT_EQ(OpenListCommand(kOwner), 1);
-
-    EXPECT_EQ(EntryCount(), 0u);
-    EXPECT_EQ(g_listMode, 1);
-    EXPECT_EQ(g_currentIndex, 0u);
-    EXPECT_EQ(g_listChanged, 1);
-}
-
-TEST_F(FileCommands, OpenListOfAFileThatCannotBeReadStillShowsTheEmptiedPlaylist) {
-    TempFolder scratch;
-    AddEntries({"/old/x.mp3", "/old/y.mp3"});
-    g_currentIndex = 1;
-
-    sim::QueueChosenFile(scratch.PathOf("gone.lst"));
-    EXPECT_EQ(OpenListCommand(kOwner), 1);
-
-    EXPECT_EQ(EntryCount(), 0u);
-    EXPECT_EQ(g_listChanged, 1);  // the list box must drop the old names
-    EXPECT_EQ(g_listMode, 0);     // nothing was loaded to go on through
-    EXPECT_EQ(g_currentIndex, 1u);
-    EXPECT_EQ(g_controlRequest.load(), StopRequest);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Files, OpenList,
+    ::testing::Values(
+        OpenListCase{"TwoEntries", "/a/one.mp3;/eb/two.mp3;", {"/a/one.mp3", "/eb/two.mp3"}, 1, 0},
+        OpenListCase{"NoEntries", "", {}, 1, 0},
+        // Nothing was loaded to go on through.
+        OpenListCase{"CannotBeRead", std::nullopt, {}, 0, 2}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(FileCommands, AddFileAppendsEvenAFileAlreadyThereAndLeavesPlaybackAlone) {
     g_listMode = 1;
@@ -210,10 +205,13 @@ class AddPath : public FreshState {
         scratch.AddFolder("x.mp3");
     }
 
-    std::vector<std::string> SortedPaths() {
-        std::vector<std::string> paths = PlaylistPaths();
-        std::sort(paths.begin(), paths.end());
-        return paths;
+    // Path and name of each entry, sorted: the folder's listing has an order of its own.
+    std::vector<std::pair<std::string, std::string>> SortedEntries() {
+        std::vector<std::pair<std::string, std::string>> entries;
+        for (uint32_t i = 0; i < EntryCount(); i++)
+            entries.emplace_back(EntryAt(i).path, EntryAt(i).name);
+        std::sort(entries.begin(), entries.end());
+        return entries;
     }
 
     TempFolder scratch;
@@ -229,11 +227,11 @@ TEST_F(AddPath, AppendsEveryMp3NameOfTheChosenFilesFolderWithItsFullPath) {
     EXPECT_EQ(AddPathCommand(kOwner), 1);
 
     EXPECT_EQ(EntryAt(0).path, std::string("/old/first.mp3"));
-    EXPECT_EQ(SortedPaths(), (std::vector<std::string>{"/old/first.mp3", folder + "a.mp3",
-                                                       folder + "b.mp3", folder + "x.mp3"}));
-    for (uint32_t i = 1; i < EntryCount(); i++) {
-        EXPECT_EQ(std::string(EntryAt(i).path), folder + EntryAt(i).name);
-    }
+    EXPECT_EQ(SortedEntries(),
+              (std::vector<std::pair<std::string, std::string>>{{"/old/first.mp3", "first.mp3"},
+                                                                {folder + "a.mp3", "a.mp3"},
+                                                                {folder + "b.mp3", "b.mp3"},
+                                                                {folder + "x.mp3", "x.mp3"}}));
     EXPECT_EQ(g_listChanged, 1);
     EXPECT_EQ(g_listMode, 1);
     EXPECT_EQ(g_controlRequest.load(), NoRequest);

@@ -229,8 +229,8 @@ class PlayerThreadStress : public testing::FreshState {
     }
 
     // Stop, then a volume, while a file plays: the volume replaces the stop unless the decode
-    // loop read the stop in between. Either the file is cut short, or it plays to its end at
-    // the new volume.
+    // loop read the stop in between. Either the file plays to its end at the new volume, or it is
+    // cut short and the next file plays at the new volume.
     int CheckVolumeAfterStop() {
         heardSamples = 0;
         RequestPlay(tracks_[1].path.c_str());
@@ -239,9 +239,15 @@ class PlayerThreadStress : public testing::FreshState {
         WithdrawPlay();
         g_player.RequestVolume(volume);
         EXPECT_TRUE(WaitUntilIdle());
-        EXPECT_EQ(g_requestedVolume.load(), volume);
         if (heardSamples.load() >= tracks_[1].samples) {
             EXPECT_EQ(sim::Snapshot().volume, volume) << "played to its end at the new volume";
+        } else {
+            // The loop took the stop before the volume came: the volume waits, and the next
+            // file's device opens with it.
+            EXPECT_EQ(g_controlRequest.load(), VolumeRequest) << "cut short: the volume waits";
+            RequestPlay(tracks_[0].path.c_str());
+            EXPECT_TRUE(WaitUntilIdle());
+            EXPECT_EQ(sim::Snapshot().volume, volume) << "the next file plays at the new volume";
         }
         ExpectNothingMoreStarts(sim::Snapshot().devicesCreated);
         return 3;
