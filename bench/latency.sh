@@ -1,36 +1,56 @@
 #!/usr/bin/env bash
-# Latency of the Windows program under Wine, read from the recorded sound: how long after Play
-# the file's first frame reaches the sink, after a Volume Down press the level changes, and
-# after Stop the last sound ends. Uses the end-to-end harness (its own display, sound server
-# and Wine prefix; the driver stamps every command on the host's clock, the recorder every
-# block of sound). Every round plays a 3-second file once, presses Volume Down once after
-# 0.7 s and Stop after 1.4 s, and checks that the recording holds the file exactly, 10 dB
-# quieter after the press, and silence after the stop. Then, as many rounds again, Wine's own
-# share: a small Windows program (bench/win32) starts a DirectSound buffer holding a tone and
-# stops it a second later, stamping both calls.
+# Latency of the player, read from the recorded sound: how long after Play the file's first
+# frame reaches the sink, after a Volume Down press the level changes, and after Stop the last
+# sound ends. Uses the end-to-end harness (its own display, sound server and, for Wine, prefix;
+# the driver stamps every command on the host's clock, the recorder every block of sound). Every
+# round plays a 3-second file once, presses Volume Down once after 0.7 s and Stop after 1.4 s,
+# and checks that the recording holds the file exactly, 10 dB quieter after the press, and
+# silence after the stop. Then, as many rounds again, the sound path's own share: a small
+# program starts a buffer holding a tone through the same sound seam and stops it a second
+# later, stamping both calls (bench/win32 under Wine; bench/sdl natively).
 #
-# usage: bench/latency.sh [ROUNDS]    (default 20)
-# Output: a table on stdout and in build/bench-results/latency.md.
+# usage: bench/latency.sh [--linux] [ROUNDS]    (default 20)
+#   without --linux: the Windows program under Wine (needs scripts/build-windows.sh x86_64)
+#   --linux: the Linux program, talvero, with its SDL sound on the sink
+# Output: a table on stdout and in build/bench-results/latency.md (latency-linux.md).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
+linux=0
+if [ "${1:-}" = "--linux" ]; then
+    linux=1
+    shift
+fi
 rounds=${1:-20}
 source bench/lib/common.sh
 bench_prepare wine fixtures
 cmake --build --preset native --target talvero_e2e_check talvero_e2e_stamp -j2 >/dev/null
-scripts/build-windows.sh x86_64 >/dev/null
 results="$root/build/bench-results"
 mkdir -p "$results"
-timings="$results/latency-rounds.txt"
-floor="$results/latency-wine-rounds.txt"
-probe="$root/build/mingw-x86_64/bench/talvero_wine_cost_probe.exe"
+export E2E_SOURCE_DIR="$root" E2E_NATIVE_BUILD="$root/build/native"
+if [ "$linux" -eq 1 ]; then
+    cmake --build --preset native -j2 \
+        --target talvero talvero_e2e_qt_driver talvero_sdl_sound_probe >/dev/null
+    timings="$results/latency-linux-rounds.txt"
+    floor="$results/latency-linux-sdl-rounds.txt"
+    programName="talvero (Linux)"
+    floorName="SDL sound alone"
+    # shellcheck source=../tests/e2e/linux/harness.sh
+    source tests/e2e/linux/harness.sh
+    floor_probe() { "$root/build/native/bench/talvero_sdl_sound_probe" edges 0; }
+else
+    scripts/build-windows.sh x86_64 >/dev/null
+    timings="$results/latency-rounds.txt"
+    floor="$results/latency-wine-rounds.txt"
+    programName="the Windows program under Wine"
+    floorName="Wine alone"
+    export E2E_WINDOWS_BUILD="$root/build/mingw-x86_64"
+    # shellcheck source=../tests/e2e/harness.sh
+    source tests/e2e/harness.sh
+    floor_probe() { "$WINE" "$root/build/mingw-x86_64/bench/talvero_wine_cost_probe.exe" edges; }
+fi
 : >"$timings"
 : >"$floor"
-
-export E2E_SOURCE_DIR="$root" E2E_NATIVE_BUILD="$root/build/native"
-export E2E_WINDOWS_BUILD="$root/build/mingw-x86_64"
-# shellcheck source=../tests/e2e/harness.sh
-source tests/e2e/harness.sh
 
 measure_rounds() {
     local run music
@@ -62,19 +82,19 @@ measure_rounds() {
 
     local answer status
     for round in $(seq "$rounds"); do
-        e2e_record_start "$scratch/wine"
+        e2e_record_start "$scratch/floor"
         status=0
-        answer=$("$WINE" "$probe" edges 2>>"$results/latency-probe.log") || status=$?
+        answer=$(floor_probe 2>>"$results/latency-probe.log") || status=$?
         sleep 0.3
         e2e_record_stop
         if [ "$status" -ne 0 ]; then
-            e2e_log "Wine alone, round $round: left out (the probe ended with status $status)"
+            e2e_log "$floorName, round $round: left out (the probe ended with status $status)"
             continue
         fi
         answer=$(tr -d '\r' <<<"$answer")
-        "$CHECK" edges "$scratch/wine" "$E2E_SINK_RATE" "$(sed -n 's/^play at //p' <<<"$answer")" \
+        "$CHECK" edges "$scratch/floor" "$E2E_SINK_RATE" "$(sed -n 's/^play at //p' <<<"$answer")" \
             "$(sed -n 's/^stop at //p' <<<"$answer")" >>"$floor" || fail "no tone in round $round"
-        e2e_log "Wine alone, round $round: $(tail -n1 "$floor")"
+        e2e_log "$floorName, round $round: $(tail -n1 "$floor")"
     done
 }
 (measure_rounds)
@@ -94,13 +114,13 @@ summarise() {
 measured=$(grep -c '^play ' "$timings" || true)
 measuredAlone=$(grep -c '^play ' "$floor" || true)
 {
-    echo "Latency under Wine ($(date +%F)): the program in $measured of $rounds rounds, Wine alone in $measuredAlone"
+    echo "Latency of $programName ($(date +%F)): the program in $measured of $rounds rounds, $floorName in $measuredAlone"
     echo
     echo "| from | to | goal | median ms | 90th percentile ms | largest ms |"
     echo "|---|---|---|---:|---:|---:|"
     echo "| Play | the file's first frame at the sink | 150 ms $(summarise 2 "$timings")"
     echo "| Volume Down | the new level at the sink | - $(summarise 4 "$timings")"
     echo "| Stop | the last sound at the sink | 40 ms $(summarise 6 "$timings")"
-    echo "| Wine alone: Play on a buffer | its first sound at the sink | - $(summarise 2 "$floor")"
-    echo "| Wine alone: Stop on a buffer | its last sound at the sink | - $(summarise 4 "$floor")"
-} | tee "$results/latency.md"
+    echo "| $floorName: Play on a buffer | its first sound at the sink | - $(summarise 2 "$floor")"
+    echo "| $floorName: Stop on a buffer | its last sound at the sink | - $(summarise 4 "$floor")"
+} | tee "$results/latency$([ "$linux" -eq 1 ] && echo -linux).md"

@@ -91,6 +91,9 @@ bool StartAudio() {
         if (audioReady) return true;
     }
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "TALVERO Media Player");
+    // SDL's audio brings up its event queue, which by default catches SIGINT and SIGTERM to
+    // queue a quit event that no one here reads: the program would no longer end on them.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         ReportFailure("no audio driver");
         return false;

@@ -26,6 +26,8 @@
 //       first frame, the change of level and the last sound
 //
 // RECORDING is the base name of the files that talvero_e2e_stamp wrote; RATE the sink's rate.
+// A FILE ending in ".s16" is not an MP3 file but another player's decoding of one (raw 16-bit
+// stereo), for checking that player's recording the same way (the benchmarks' anchor).
 //
 // Dropouts. Between the program's DirectSound buffer and the null sink, Wine's sound driver
 // and the sound server lose time on a busy machine in two ways, and this check tells them
@@ -73,6 +75,11 @@ bool Fail(const std::string& message) {
     return false;
 }
 
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
 Expected LoadExpected(const std::string& path) {
     Expected expected;
     expected.name = path.substr(path.find_last_of('/') + 1);
@@ -85,7 +92,15 @@ Expected LoadExpected(const std::string& path) {
             bytes.insert(bytes.end(), block, block + got);
         std::fclose(file);
     }
-    expected.sound = talvero::testing::DecodeReference(bytes);
+    if (EndsWith(path, ".s16")) {
+        // Another player's own decoding (16-bit stereo, little-endian): its recording is checked
+        // against what that player must sound like.
+        expected.sound.samples.resize(bytes.size() / 2);
+        for (size_t i = 0; i < expected.sound.samples.size(); ++i)
+            expected.sound.samples[i] = static_cast<int16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+    } else {
+        expected.sound = talvero::testing::DecodeReference(bytes);
+    }
     expected.frameCount = expected.sound.samples.size() / 2;
     expected.firstSoundingFrame = expected.frameCount;
     for (size_t frame = 0; frame < expected.frameCount; ++frame) {

@@ -3,6 +3,7 @@
 // the volume, at each sample rate; Stop and Play keep the cursor as DirectSound does; closing
 // holds nothing; a missing driver or device fails the open with one line on standard error.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <chrono>
@@ -188,6 +189,18 @@ TEST_F(SdlSound, CloseWhilePlayingReleasesTheDevice) {
     testing::WriteSoundTo(folder_.Path() + "/next.raw");
     Open(48000, 0);
     EXPECT_EQ(g_deviceOpen, 1);
+}
+
+// SDL would otherwise catch them for an event queue that nothing reads, and `kill` or Ctrl+C
+// would no longer end the program.
+TEST_F(SdlSound, OpeningSoundLeavesInterruptAndTerminateToTheProgram) {
+    sdl::ShutDownSound();
+    Open(44100, 0);
+    for (int signalNumber : {SIGINT, SIGTERM}) {
+        struct sigaction action {};
+        sigaction(signalNumber, nullptr, &action);
+        EXPECT_EQ(action.sa_handler, SIG_DFL) << strsignal(signalNumber);
+    }
 }
 
 TEST_F(SdlSound, WithoutDriverOrDeviceTheOpenFailsWithOneLine) {
