@@ -6,10 +6,6 @@
 
 namespace talvero {
 
-std::atomic<uint32_t> g_playerState;
-const PlayerStateFlag g_playRequest{kPlayRequested};
-const PlayerStateFlag g_decoding{kPlaying};
-
 namespace {
 
 constexpr uint32_t kRestPollInMs = 10;

@@ -18,6 +18,7 @@ constexpr uint32_t kPlayRequested = 1;  // a file named by the now-playing path 
 constexpr uint32_t kPlaying = 2;        // the player thread is inside PlayFile
 constexpr uint32_t kShuttingDown = 4;   // set once at exit, never cleared (but by ResetPlayerState)
 
+// Defined with the rest of the shared state (player_state.cpp).
 extern std::atomic<uint32_t> g_playerState;
 
 // One bit of g_playerState read as the 0/1 flag it stands for. The words the dialog and the timer
@@ -32,8 +33,8 @@ class PlayerStateFlag {
     uint32_t bit_;
 };
 
-extern const PlayerStateFlag g_playRequest;
-extern const PlayerStateFlag g_decoding;
+inline constexpr PlayerStateFlag g_playRequest{kPlayRequested};
+inline constexpr PlayerStateFlag g_decoding{kPlaying};
 
 // ---- User-interface thread.
 

@@ -14,6 +14,7 @@ constexpr int32_t kInitialAutoPlay = 1;
 constexpr int32_t kInitialRandom = 1;
 }  // namespace
 
+std::atomic<uint32_t> g_playerState;
 std::atomic<int32_t> g_statusShown;
 std::atomic<int32_t> g_controlRequest;  // NoRequest
 std::atomic<int32_t> g_requestedVolume;
