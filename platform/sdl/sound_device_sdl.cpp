@@ -1,8 +1,6 @@
 // SDL2 behind the sound seam. The ring buffer is ours (SoundRing); SDL's audio callback copies
-// from it at the play cursor. Play unpauses the SDL device; Stop pauses it, which keeps the
-// cursor where it stopped, as DirectSound's Stop does, and then closes it: a paused SDL device
-// goes on waking up to hand silence to the sound server, a cost a stopped DirectSound buffer
-// does not have, and the program sits stopped after every file. The next Play opens it again.
+// from it at the play cursor. Play and Stop unpause and pause the SDL device, which keeps the
+// cursor where it stopped, as DirectSound's Stop does.
 //
 // SDL is asked for exactly the ring's format (signed 16-bit stereo at the file's rate) with no
 // changes allowed: where the device cannot take it, SDL converts, and the callback still
@@ -27,8 +25,7 @@ struct SoundDevice {
 
 struct SoundBuffer {
     bool primary = false;
-    SDL_AudioDeviceID device = 0;  // 0 while stopped (closed) and after a failed reopening
-    uint32_t sampleRate = 0;
+    SDL_AudioDeviceID device = 0;
     uint32_t callbackBytes = 0;
     std::unique_ptr<sdl::SoundRing> ring;
     // Set while a lock holds SDL's device lock (a region the callback may be reading).
@@ -117,32 +114,19 @@ bool IsRingFormat(const platform::WaveFormat& format) {
            format.samplesPerSec > 0;
 }
 
-// Opens SDL's device for the ring, paused; false (and buffer.device 0) when it cannot be opened.
-bool OpenDevice(platform::SoundBuffer& buffer) {
+// Opens SDL's device for the ring; 0 when it cannot be opened.
+SDL_AudioDeviceID OpenDevice(platform::SoundBuffer& buffer, uint32_t sampleRate) {
     SDL_AudioSpec wanted{};
-    wanted.freq = static_cast<int>(buffer.sampleRate);
+    wanted.freq = static_cast<int>(sampleRate);
     wanted.format = AUDIO_S16SYS;
     wanted.channels = 2;
-    wanted.samples = CallbackFramesFor(buffer.sampleRate);
+    wanted.samples = CallbackFramesFor(sampleRate);
     wanted.callback = Callback;
     wanted.userdata = buffer.ring.get();
     SDL_AudioSpec obtained{};
-    buffer.device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-    if (buffer.device == 0) {
-        ReportFailure("cannot open the audio device");
-        return false;
-    }
-    buffer.callbackBytes = obtained.size;
-    ForgetReportedFailure();
-    return true;
-}
-
-// Closing waits for SDL's audio thread to end, after it has let the sound server play what it
-// was given (SDL waits two callbacks' time), so nothing already handed over is cut off.
-void CloseDevice(platform::SoundBuffer& buffer) {
-    if (buffer.device == 0) return;
-    SDL_CloseAudioDevice(buffer.device);
-    buffer.device = 0;
+    SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (device != 0) buffer.callbackBytes = obtained.size;
+    return device;
 }
 
 }  // namespace
@@ -207,9 +191,12 @@ SoundResult SoundCreateBuffer(SoundDevice*, const BufferDescription& description
     }
     auto created = std::make_unique<SoundBuffer>();
     created->ring = std::make_unique<sdl::SoundRing>(description.bufferBytes);
-    created->sampleRate = description.format->samplesPerSec;
-    // Opened here, so that a missing device fails the open as DirectSound's would.
-    if (!sdl::OpenDevice(*created)) return kSoundGenericError;
+    created->device = sdl::OpenDevice(*created, description.format->samplesPerSec);
+    if (created->device == 0) {
+        sdl::ReportFailure("cannot open the audio device");
+        return kSoundGenericError;
+    }
+    sdl::ForgetReportedFailure();
     *buffer = created.release();
     return kSoundOk;
 }
@@ -259,18 +246,16 @@ SoundResult BufferRestore(SoundBuffer*) {
 
 SoundResult BufferPlay(SoundBuffer* buffer, uint32_t flags) {
     if (buffer->primary || (flags & kPlayLooping) == 0) return sdl::kInvalidParameter;
-    if (buffer->device == 0 && !sdl::OpenDevice(*buffer)) return kSoundGenericError;
     SDL_PauseAudioDevice(buffer->device, 0);
     buffer->playing = true;
     return kSoundOk;
 }
 
 SoundResult BufferStop(SoundBuffer* buffer) {
-    if (buffer->primary || buffer->holdsDeviceLock) return sdl::kInvalidParameter;
-    // Pausing returns once the callback is not running; it is not called again until Play.
-    if (buffer->device != 0) SDL_PauseAudioDevice(buffer->device, 1);
+    if (buffer->primary) return sdl::kInvalidParameter;
+    // Returns once the callback is not running; it is not called again until Play.
+    SDL_PauseAudioDevice(buffer->device, 1);
     buffer->playing = false;
-    sdl::CloseDevice(*buffer);
     return kSoundOk;
 }
 
@@ -292,7 +277,7 @@ SoundResult BufferGetCurrentPosition(SoundBuffer* buffer, uint32_t* playCursorIn
 void BufferRelease(SoundBuffer* buffer) {
     if (buffer->holdsDeviceLock) SDL_UnlockAudioDevice(buffer->device);
     // Closing stops SDL's audio thread before the ring it reads goes away.
-    sdl::CloseDevice(*buffer);
+    if (buffer->device != 0) SDL_CloseAudioDevice(buffer->device);
     delete buffer;
 }
 

@@ -113,7 +113,8 @@ TEST_F(SdlSound, EveryWrittenFrameLeavesTheCallbackOnceAtItsVolume) {
         }
         int gaps = -1;
         std::vector<Frame> heard = testing::SoundingFrames(testing::ReadFrames(output_), &gaps);
-        EXPECT_EQ(testing::Difference(heard, expected), "");
+        EXPECT_EQ(testing::FirstDifference(heard, expected), -1)
+            << heard.size() << " frames heard, " << expected.size() << " written";
         EXPECT_EQ(gaps, 0);
     }
 }
@@ -145,8 +146,6 @@ TEST_F(SdlSound, StopHoldsTheCursorAndPlayGoesOnFromIt) {
     std::this_thread::sleep_for(50ms);
     BufferGetCurrentPosition(ring, &afterPause);
     EXPECT_EQ(afterPause, stoppedAt);
-    // Stop closed SDL's device, and the disk driver starts its file anew when Play opens it.
-    std::vector<Frame> firstRun = testing::ReadFrames(output_);
     ASSERT_EQ(BufferPlay(ring, kPlayLooping), kSoundOk);
     std::this_thread::sleep_for(100ms);
     ASSERT_EQ(BufferStop(ring), kSoundOk);
@@ -154,27 +153,22 @@ TEST_F(SdlSound, StopHoldsTheCursorAndPlayGoesOnFromIt) {
     BufferRelease(ring);
     SoundRelease(device);
 
-    // Two runs of sound, each without a gap; together they go on around the ring from frame 0,
-    // the second starting where the first stopped, and end at the cursor.
-    int gaps = -1, secondGaps = -1;
-    std::vector<Frame> heard = testing::SoundingFrames(firstRun, &gaps);
-    std::vector<Frame> secondRun =
-        testing::SoundingFrames(testing::ReadFrames(output_), &secondGaps);
-    heard.insert(heard.end(), secondRun.begin(), secondRun.end());
-    EXPECT_EQ(gaps, 0);
-    EXPECT_EQ(secondGaps, 0);
+    // Two runs of sound with the pause between; together they go on around the ring from frame
+    // 0, the second starting where the first stopped, and end at the cursor.
+    int gaps = -1;
+    std::vector<Frame> heard = testing::SoundingFrames(testing::ReadFrames(output_), &gaps);
+    EXPECT_EQ(gaps, 1);
     std::vector<Frame> expected;
     for (size_t n = 0; n < heard.size(); ++n)
         expected.push_back(SignalFrame(n % kRingFrames));
-    EXPECT_EQ(testing::Difference(heard, expected), "");
+    EXPECT_EQ(testing::FirstDifference(heard, expected), -1);
     EXPECT_GT(heard.size(), kRingFrames);  // it went around
     EXPECT_EQ(heard.size() % kRingFrames, end / 4);
     EXPECT_NE(stoppedAt, end);
 }
 
-// SDL's disk driver writes to its file all the time its device is open, silence while paused: a
-// stopped ring, like a closed one, holds no SDL device, so nothing keeps waking up for it.
-TEST_F(SdlSound, StopAndCloseReleaseSdlsDevice) {
+// An open device writes to the file all the time, silence while stopped; a closed one no more.
+TEST_F(SdlSound, CloseWhilePlayingReleasesTheDevice) {
     auto fileGrows = [this] {
         uintmax_t before = testing::FileBytes(output_);
         std::this_thread::sleep_for(60ms);
@@ -182,12 +176,10 @@ TEST_F(SdlSound, StopAndCloseReleaseSdlsDevice) {
     };
     Open(44100, 0);
     Feed(44100 / 5);
-    EXPECT_TRUE(fileGrows());
     StopBuffer();
-    EXPECT_FALSE(fileGrows());
-    StartBuffer();
     EXPECT_TRUE(fileGrows());
-    CloseSoundDevice();  // while playing
+    StartBuffer();
+    CloseSoundDevice();
     EXPECT_EQ(g_deviceOpen, 0);
     EXPECT_EQ(g_ringBuffer, nullptr);
     EXPECT_EQ(g_soundDevice, nullptr);
