@@ -27,7 +27,8 @@ settleSeconds=5  # after the start, before measuring: Wine's start and the first
 source bench/lib/common.sh
 bench_prepare wine
 
-program="$root/build/mingw-x86_64/bin/TALVERO Media Player.exe"
+source scripts/lib/wine-session.sh
+program="$root/build/mingw-x86_64/$WINDOWS_PROGRAM_IN_BUILD"
 probe="$root/build/mingw-x86_64/bench/talvero_wine_cost_probe.exe"
 input="$inputs/cbr128_44k_stereo.mp3"
 results="$root/build/bench-results"
@@ -40,7 +41,6 @@ for file in "$program" "$probe"; do
 done
 bench_require_inputs "$input"
 
-source scripts/lib/wine-session.sh
 scratch=$(mktemp -d)
 
 player_pids=()

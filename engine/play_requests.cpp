@@ -6,7 +6,7 @@
 
 namespace talvero {
 
-std::atomic<uint32_t> g_playerState{0};
+std::atomic<uint32_t> g_playerState;
 const PlayerStateFlag g_playRequest{kPlayRequested};
 const PlayerStateFlag g_decoding{kPlaying};
 

@@ -5,12 +5,21 @@
 
 namespace talvero {
 
-std::atomic<int32_t> g_statusShown{0};
-std::atomic<int32_t> g_controlRequest{NoRequest};
-std::atomic<int32_t> g_requestedVolume{0};
-std::atomic<int32_t> g_sampleRate{44100};
-std::atomic<int32_t> g_bitRate{0};
-platform::WindowHandle g_ownerWindow = nullptr;
+// The initial values other than zero, for the definitions and for ResetPlayerState. Every other
+// variable starts as zero (static storage) and is reset to it.
+namespace {
+constexpr int32_t kInitialSampleRate = 44100;
+constexpr int32_t kInitialVolume = 10000;
+constexpr int32_t kInitialAutoPlay = 1;
+constexpr int32_t kInitialRandom = 1;
+}  // namespace
+
+std::atomic<int32_t> g_statusShown;
+std::atomic<int32_t> g_controlRequest;  // NoRequest
+std::atomic<int32_t> g_requestedVolume;
+std::atomic<int32_t> g_sampleRate{kInitialSampleRate};
+std::atomic<int32_t> g_bitRate;
+platform::WindowHandle g_ownerWindow;
 
 namespace {
 std::mutex nowPlayingPathLock;  // protects nowPlayingPath
@@ -31,14 +40,14 @@ void CopyNowPlayingPath(char (&copy)[kPathBytes]) {
     memcpy(copy, nowPlayingPath, kPathBytes);
 }
 
-int32_t g_listMode = 0;
-uint32_t g_currentIndex = 0;
+int32_t g_listMode;
+uint32_t g_currentIndex;
 char g_nowPlayingName[kNameBytes];
-int32_t g_listChanged = 0;
-int32_t g_volume = 10000;
-int32_t g_loop = 0;
-int32_t g_autoPlay = 1;
-int32_t g_random = 1;
+int32_t g_listChanged;
+int32_t g_volume = kInitialVolume;
+int32_t g_loop;
+int32_t g_autoPlay = kInitialAutoPlay;
+int32_t g_random = kInitialRandom;
 char g_startDirectory[kNameBytes];
 
 void ResetPlayerState() {
@@ -46,7 +55,7 @@ void ResetPlayerState() {
     g_statusShown = 0;
     g_controlRequest = NoRequest;
     g_requestedVolume = 0;
-    g_sampleRate = 44100;
+    g_sampleRate = kInitialSampleRate;
     g_bitRate = 0;
     g_ownerWindow = nullptr;
     SetNowPlayingPath("");
@@ -54,10 +63,10 @@ void ResetPlayerState() {
     g_currentIndex = 0;
     memset(g_nowPlayingName, 0, sizeof g_nowPlayingName);
     g_listChanged = 0;
-    g_volume = 10000;
+    g_volume = kInitialVolume;
     g_loop = 0;
-    g_autoPlay = 1;
-    g_random = 1;
+    g_autoPlay = kInitialAutoPlay;
+    g_random = kInitialRandom;
     memset(g_startDirectory, 0, sizeof g_startDirectory);
 }
 

@@ -17,15 +17,16 @@ const double g_sampleScale = 32767.0;
 const uint16_t g_bitsPerSample = 16;
 const int32_t g_fastConvert = 1;
 
-int32_t g_chunkFrames = 0;
-int32_t g_bytesPerFrame = 0;
-int32_t g_writeChunk = 0;
-int32_t g_playChunk = 0;
-int32_t g_deviceOpen = 0;
-int32_t g_bufferPlaying = 0;
-SoundDevice* g_soundDevice = nullptr;
-SoundBuffer* g_primaryBuffer = nullptr;
-SoundBuffer* g_ringBuffer = nullptr;
+// All of these start as zero (static storage); ResetRingBuffer puts them back to it.
+int32_t g_chunkFrames;
+int32_t g_bytesPerFrame;
+int32_t g_writeChunk;
+int32_t g_playChunk;
+int32_t g_deviceOpen;
+int32_t g_bufferPlaying;
+SoundDevice* g_soundDevice;
+SoundBuffer* g_primaryBuffer;
+SoundBuffer* g_ringBuffer;
 int32_t g_pcmLeft[kMaxChunkFrames];
 int32_t g_pcmRight[kMaxChunkFrames];
 
@@ -35,10 +36,10 @@ constexpr uint32_t kBufferDescriptionBytes = 20;
 constexpr uint32_t kRingBufferFlags =
     kBufferCtrlPan | kBufferCtrlVolume | kBufferGlobalFocus | kBufferGetCurrentPosition2;
 
-uint32_t lastReadPlayChunk = 0;
+uint32_t lastReadPlayChunk;
 // Where and since when the feeder last saw the cursor stand, for the stall rule.
-uint32_t watchedCursorChunk = 0;
-uint32_t watchedSinceMs = 0;
+uint32_t watchedCursorChunk;
+uint32_t watchedSinceMs;
 
 uint32_t ChunkBytes() {
     return static_cast<uint32_t>(g_bytesPerFrame * g_chunkFrames);

@@ -1,5 +1,6 @@
-/* Resource and control identifiers of the resource script. The program's code names the same
-   numbers in ui/main_dialog.h; the resource test checks that the two agree. */
+/* Resource and control identifiers: the one list of them, read by the resource script, the
+   program's code (through ui/main_dialog.h), the end-to-end driver and harness. Macros, as the
+   resource compiler needs them. */
 #ifndef TALVERO_RESOURCE_IDS_H
 #define TALVERO_RESOURCE_IDS_H
 

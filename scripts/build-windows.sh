@@ -20,6 +20,8 @@ done
 
 scripts/setup.sh windows
 scripts/fetch-libmad-source.sh >/dev/null
+# shellcheck source=lib/wine-session.sh
+source scripts/lib/wine-session.sh  # where the program lies in a build folder
 
 # The DLLs every Windows installation has; anything else would have to ship beside the program.
 system_dlls="kernel32.dll user32.dll gdi32.dll comdlg32.dll dsound.dll msvcrt.dll advapi32.dll"
@@ -30,7 +32,7 @@ for flavour in "${flavours[@]}"; do
     cmake --preset "mingw-$flavour"
     cmake --build --preset "mingw-$flavour" -j "$jobs"
 
-    program="build/mingw-$flavour/bin/TALVERO Media Player.exe"
+    program="build/mingw-$flavour/$WINDOWS_PROGRAM_IN_BUILD"
     if [ ! -f "$program" ]; then
         echo "build-windows: $program was not built" >&2
         exit 1

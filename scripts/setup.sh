@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, the Debian packages the named parts of the project need and that are
-# missing. Parts: native (build and unit tests), fixtures (making test MP3 files), windows (the
-# cross builds), wine (running the Windows program), fuzz, bench. No part means all of them.
+# missing. Parts: native (build and unit tests, the Linux program), fixtures (making test MP3
+# files), windows (the cross builds), wine (running the Windows program; its display and sound
+# server also serve the Linux program's end-to-end tests), fuzz, bench. No part means all of them.
 set -euo pipefail
 
 declare -A PACKAGES=(
-    [native]="build-essential cmake pkg-config libgtest-dev libmad0-dev qt6-base-dev libsdl2-dev"
+    [native]="build-essential cmake pkg-config libgtest-dev libmad0-dev qt6-base-dev libsdl2-dev desktop-file-utils"
     [fixtures]="lame sox"
     [windows]="g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix dpkg-dev debian-archive-keyring"
     [wine]="wine64 xvfb pulseaudio pulseaudio-utils x11-utils xdotool imagemagick"

@@ -7,7 +7,8 @@ scripts/setup.sh native fixtures windows wine fuzz
 
 jobs=$(nproc)
 
-# Native build: the engine, playlist and dialog logic with their unit tests.
+# Native build: the engine, playlist and dialog logic with their unit tests, the Linux program
+# and the tests of its window (on Qt's offscreen platform) and sound.
 cmake --preset native
 cmake --build --preset native -j "$jobs"
 ctest --preset native -j "$jobs" --label-exclude e2e
@@ -30,6 +31,7 @@ scripts/fuzz.sh all "${TALVERO_FUZZ_SMOKE_SECONDS:-30}"
 scripts/build-windows.sh
 scripts/windows-smoke-test.sh
 
-# End-to-end: the x86_64 program under Wine, driven through its windows, its sound recorded
-# and compared sample by sample (tests/e2e/run-scenario.sh; one scenario at a time).
+# End-to-end: the x86_64 program under Wine and the Linux program natively, each driven through
+# its windows, its sound recorded and compared sample by sample (tests/e2e/run-scenario.sh and
+# tests/e2e/linux/run-scenario.sh; one scenario at a time).
 ctest --preset native --label-regex e2e

@@ -24,8 +24,9 @@ while [ $# -gt 0 ]; do
     esac
 done
 
+source scripts/lib/wine-session.sh
 build="$root/build/mingw-x86_64"
-program="$build/bin/TALVERO Media Player.exe"
+program="$build/$WINDOWS_PROGRAM_IN_BUILD"
 probe="$build/tests/talvero_main_dialog_probe.exe"
 seam_check="$build/tests/talvero_win32_seam_check.exe"
 for file in "$program" "$probe" "$seam_check"; do
@@ -36,7 +37,6 @@ for file in "$program" "$probe" "$seam_check"; do
 done
 scripts/setup.sh windows wine fixtures
 
-source scripts/lib/wine-session.sh
 scratch="$(mktemp -d)"
 
 program_pid=""

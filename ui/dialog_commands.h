@@ -1,5 +1,5 @@
-// The main dialog's own menu commands and volume buttons (the file commands live in
-// playlist/file_commands.h).
+// The main dialog's menu commands that act on the playlist and the player, and its volume
+// buttons. The File-menu commands that ask for a file are beside them, in ui/file_commands.h.
 #pragma once
 
 #include "platform/dialog_controls.h"

@@ -3,9 +3,9 @@
 
 #include "engine/player_control.h"
 #include "engine/player_state.h"
-#include "playlist/file_commands.h"
 #include "ui/check_boxes.h"
 #include "ui/dialog_commands.h"
+#include "ui/file_commands.h"
 
 namespace talvero {
 

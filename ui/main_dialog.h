@@ -6,29 +6,12 @@
 #include <cstdint>
 
 #include "platform/dialog_controls.h"
+// The resource and control identifiers (IDD_MAIN, IDC_..., ID_...), shared with the resource
+// script.
+#include "resources/resource_ids.h"
 
 namespace talvero {
 
-constexpr int IDD_MAIN = 101;
-constexpr int IDR_MAINMENU = 102;
-constexpr int IDB_LOGO = 103;
-constexpr int IDI_APPICON = 104;
-constexpr int IDC_PLAYLIST = 1001;
-constexpr int IDC_STATUS = 1003;
-constexpr int IDC_RANDOM = 1004;
-constexpr int IDC_AUTOPLAY = 1007;
-constexpr int IDC_LOOP = 1009;
-constexpr int IDC_VOLUMEUP = 1014;
-constexpr int IDC_VOLUMEDOWN = 1015;
-constexpr int ID_PLAY = 40002;
-constexpr int ID_OPENFILE = 40003;
-constexpr int ID_OPENLIST = 40004;
-constexpr int ID_QUIT = 40005;
-constexpr int ID_ADDFILE = 40007;
-constexpr int ID_ADDPATH = 40008;
-constexpr int ID_STOP = 40009;
-constexpr int ID_REMOVEFILE = 40011;
-constexpr int ID_REMOVELIST = 40012;
 constexpr int IDOK_COMMAND = 1;
 
 // WM_INITDIALOG: sets the check boxes from the settings and starts the 200 ms timer. TRUE.

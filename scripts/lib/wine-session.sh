@@ -10,6 +10,8 @@
 #   wine_session_stop
 # Each start returns non-zero, with a message, when what it starts does not come up in time.
 
+# The Windows program inside a Windows build folder (build/mingw-x86_64 or build/mingw-i686).
+readonly WINDOWS_PROGRAM_IN_BUILD="bin/TALVERO Media Player.exe"
 readonly WINE=/usr/lib/wine/wine64
 readonly WINESERVER=/usr/lib/wine/wineserver
 readonly SESSION_SERVER_START_LIMIT=10  # seconds, for the display and the sound server

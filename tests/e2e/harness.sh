@@ -7,7 +7,7 @@
 
 # shellcheck source=../../scripts/lib/wine-session.sh
 source "$E2E_SOURCE_DIR/scripts/lib/wine-session.sh"
-readonly PROGRAM="$E2E_WINDOWS_BUILD/bin/TALVERO Media Player.exe"
+readonly PROGRAM="$E2E_WINDOWS_BUILD/$WINDOWS_PROGRAM_IN_BUILD"
 readonly DRIVER="$E2E_WINDOWS_BUILD/tests/talvero_ui_driver.exe"
 readonly PROBE="$E2E_WINDOWS_BUILD/tests/talvero_main_dialog_probe.exe"
 readonly CHECK="$E2E_NATIVE_BUILD/tests/e2e/talvero_e2e_check"
@@ -21,12 +21,25 @@ readonly DIALOG_SETTLE_TIME=2
 # The exit status of a scenario that failed at a long silence in the sound path.
 readonly E2E_SOUND_PATH_STATUS=75
 
-# Menu commands and controls of the main dialog.
-readonly CMD_PLAY=40002 CMD_OPENFILE=40003 CMD_OPENLIST=40004 CMD_QUIT=40005
-readonly CMD_ADDFILE=40007 CMD_ADDPATH=40008 CMD_STOP=40009
-readonly CMD_REMOVEFILE=40011 CMD_REMOVELIST=40012
-readonly IDC_RANDOM=1004 IDC_AUTOPLAY=1007 IDC_LOOP=1009
-readonly IDC_VOLUMEUP=1014 IDC_VOLUMEDOWN=1015
+# Menu commands and controls of the main dialog, read from the header that the resource script
+# and the program take them from: NAME=ID_NAME_IN_THE_HEADER.
+resource_id() {
+    awk -v name="$1" '$1 == "#define" && $2 == name { print $3 }' \
+        "$E2E_SOURCE_DIR/resources/resource_ids.h"
+}
+for harness_id in CMD_PLAY=ID_PLAY CMD_OPENFILE=ID_OPENFILE CMD_OPENLIST=ID_OPENLIST \
+    CMD_QUIT=ID_QUIT CMD_ADDFILE=ID_ADDFILE CMD_ADDPATH=ID_ADDPATH CMD_STOP=ID_STOP \
+    CMD_REMOVEFILE=ID_REMOVEFILE CMD_REMOVELIST=ID_REMOVELIST IDC_RANDOM=IDC_RANDOM \
+    IDC_AUTOPLAY=IDC_AUTOPLAY IDC_LOOP=IDC_LOOP IDC_VOLUMEUP=IDC_VOLUMEUP \
+    IDC_VOLUMEDOWN=IDC_VOLUMEDOWN; do
+    harness_value=$(resource_id "${harness_id#*=}")
+    if [ -z "$harness_value" ]; then
+        echo "harness: ${harness_id#*=} is not in resources/resource_ids.h" >&2
+        exit 1
+    fi
+    readonly "${harness_id%%=*}=$harness_value"
+done
+unset harness_id harness_value
 readonly IDLE_STATUS="TALVERO Media Player v1.00"
 
 scratch=""
@@ -62,9 +75,20 @@ e2e_cleanup() {
 
 # The display, the sound server with a null sink at $1 Hz, and a fresh Wine prefix.
 e2e_start() {
+    e2e_start_servers "$1" "$PROGRAM" "$DRIVER" "$PROBE"
+    e2e_log "creating a fresh Wine prefix"
+    wine_session_start_prefix "$scratch" || fail "no Wine prefix"
+    e2e_log "prefix ready"
+    e2e_start_driver
+}
+
+# The test's scratch folder, its display and its sound server with a null sink at $1 Hz, once
+# the files after it and the check tools are there.
+e2e_start_servers() {
     local sink_rate=$1
-    for file in "$PROGRAM" "$DRIVER" "$PROBE" "$CHECK" "$STAMP"; do
-        [ -f "$file" ] || fail "$file is missing (build the native and the x86_64 Windows builds)"
+    shift
+    for file in "$@" "$CHECK" "$STAMP"; do
+        [ -f "$file" ] || fail "$file is missing (build the native and the program's builds)"
     done
     scratch="$(mktemp -d /tmp/talvero-e2e.XXXXXX)"
     trap e2e_cleanup EXIT
@@ -74,10 +98,7 @@ e2e_start() {
     wine_session_start_sound "$scratch" "$sink_rate" || fail "no sound server"
     E2E_SINK_RATE=$sink_rate
     [ -n "${E2E_PULSE_LATENCY_MS:-}" ] && export PULSE_LATENCY_MSEC=$E2E_PULSE_LATENCY_MS
-    e2e_log "creating a fresh Wine prefix"
-    wine_session_start_prefix "$scratch" || fail "no Wine prefix"
-    e2e_log "prefix ready"
-    e2e_start_driver
+    return 0
 }
 
 # A folder of the test, made empty; prints its path.
@@ -225,6 +246,9 @@ e2e_start_with_one_file() {
     settle_after_dialog
     wait_until 5 items_are long.mp3 || fail "the list box shows '$(drive items)'"
 }
+
+# Where the program keeps its stored file $2 when it was started in folder $1: the start folder.
+stored_file() { echo "$1/$2"; }
 
 # Compares two values and fails with a message naming them.
 expect_equal() {

@@ -15,7 +15,7 @@
 
 #include "engine/player_state.h"
 #include "platform/sim/sim_file_dialog.h"
-#include "playlist/file_commands.h"
+#include "ui/file_commands.h"
 #include "playlist/playlist.h"
 #include "tests/fuzz/fuzz_input_file.h"
 

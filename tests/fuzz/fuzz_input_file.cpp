@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "tests/support/temp_files.h"
+
 namespace talvero::fuzzing {
 
 InputFile::InputFile(const uint8_t* data, size_t sizeInBytes) {
@@ -31,27 +33,20 @@ namespace {
 // per-frame messages), so that a violated property is still explained.
 const int reportDescriptor = dup(STDERR_FILENO);
 
-std::string MakeScratchFolder() {
-    std::string base = std::filesystem::is_directory("/dev/shm")
-                           ? "/dev/shm"
-                           : std::filesystem::temp_directory_path().string();
-    std::string pattern = base + "/talvero-fuzz-XXXXXX";
-    Require(mkdtemp(pattern.data()) != nullptr, "mkdtemp failed");
-    return pattern;
+// In memory-backed /dev/shm when there is one: saves flush to the disk, which would make every
+// execution wait.
+std::string ScratchParent() {
+    return std::filesystem::is_directory("/dev/shm")
+               ? "/dev/shm"
+               : std::filesystem::temp_directory_path().string();
 }
 
 }  // namespace
 
 const std::string& ScratchFolder() {
-    static const std::string folder = MakeScratchFolder();
-    static const bool removedAtExit = [] {
-        return std::atexit([] {
-                   std::error_code ignored;
-                   std::filesystem::remove_all(folder, ignored);
-               }) == 0;
-    }();
-    (void)removedAtExit;
-    return folder;
+    // Removed by its destructor when the process exits.
+    static const testing::TempFolder folder(ScratchParent());
+    return folder.Path();
 }
 
 void Require(bool holds, const char* property) {

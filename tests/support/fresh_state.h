@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "tests/support/temp_files.h"
+
 namespace talvero::testing {
 
 void ResetEverything();
@@ -14,6 +18,13 @@ class FreshState : public ::testing::Test {
   protected:
     void SetUp() override { ResetEverything(); }
     void TearDown() override { ResetEverything(); }
+};
+
+// A fresh process state and an empty folder of the test's own for the files it reads and writes.
+class FreshStateWithFolder : public FreshState {
+  protected:
+    std::string PathOf(const std::string& name) const { return folder_.PathOf(name); }
+    TempFolder folder_;
 };
 
 }  // namespace talvero::testing

@@ -15,24 +15,31 @@ constexpr char kUsage[] =
     "The settings and the playlist are kept in \"Config.dat\" and \"Default.list\"\n"
     "in $XDG_CONFIG_HOME/talvero (~/.config/talvero when XDG_CONFIG_HOME is unset).\n";
 
+bool IsOption(const char* argument, const char* option) {
+    return std::strcmp(argument, option) == 0;
+}
+
 }  // namespace
 
 CommandLineAction ReadCommandLine(int argc, const char* const* argv, std::FILE* out, std::FILE* err,
                                   int* exitStatus) {
     *exitStatus = 0;
     if (argc <= 1) return CommandLineAction::RunProgram;
-    const char* first = argv[1];
-    if (argc == 2 && std::strcmp(first, "--help") == 0) {
+    if (argc == 2 && IsOption(argv[1], "--help")) {
         std::fputs(kUsage, out);
         return CommandLineAction::Exit;
     }
-    if (argc == 2 && std::strcmp(first, "--version") == 0) {
+    if (argc == 2 && IsOption(argv[1], "--version")) {
         std::fprintf(out, "talvero (TALVERO Media Player) %s\n", TALVERO_VERSION);
         return CommandLineAction::Exit;
     }
-    const char* unexpected = argc == 2 ? first : argv[2];
-    if (argc > 2 && std::strcmp(first, "--help") != 0 && std::strcmp(first, "--version") != 0) {
-        unexpected = first;
+    // The first argument that is not one of the two, or else the second of two options.
+    const char* unexpected = argv[argc > 2 ? 2 : 1];
+    for (int i = 1; i < argc; i++) {
+        if (!IsOption(argv[i], "--help") && !IsOption(argv[i], "--version")) {
+            unexpected = argv[i];
+            break;
+        }
     }
     std::fprintf(err, "talvero: unexpected argument '%s' (try 'talvero --help')\n", unexpected);
     *exitStatus = 2;

@@ -15,6 +15,8 @@ int main(int argc, char** argv) {
         return exitStatus;
     }
     QApplication application(argc, argv);
+    // Ties the window to talvero.desktop, whose icon a Wayland desktop then shows for it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("talvero"));
     exitStatus = talvero::RunProgram();
     // The device was closed when the player came to rest; SDL's audio ends with the program.
     talvero::sdl::ShutDownSound();

@@ -2,7 +2,8 @@
 # takes the shared harness (tests/e2e/harness.sh: the display and sound server start-up, the
 # recorder, the sound checks and the driver protocol) and replaces what concerns the program:
 # the real `talvero` runs natively with the driver loaded into it, keeps its files in a
-# configuration folder of the test's own, and plays through SDL to the test's null sink.
+# configuration folder of the test's own, and plays through SDL to the test's null sink. So the
+# scenarios of tests/e2e/scenarios that do not depend on the Windows program run here as well.
 #
 # Needs: E2E_SOURCE_DIR, E2E_NATIVE_BUILD.
 
@@ -17,17 +18,7 @@ config=""  # XDG_CONFIG_HOME of the program; its files are in $config/talvero
 
 # The display and the sound server with a null sink at $1 Hz; the driver's two pipes.
 e2e_start() {
-    local sink_rate=$1
-    for file in "$TALVERO" "$QT_DRIVER" "$CHECK" "$STAMP"; do
-        [ -f "$file" ] || fail "$file is missing (build the native preset)"
-    done
-    scratch="$(mktemp -d /tmp/talvero-e2e-linux.XXXXXX)"
-    trap e2e_cleanup EXIT
-    trap 'exit 143' TERM INT
-
-    wine_session_start_display "$scratch" || fail "no display"
-    wine_session_start_sound "$scratch" "$sink_rate" || fail "no sound server"
-    E2E_SINK_RATE=$sink_rate
+    e2e_start_servers "$1" "$TALVERO" "$QT_DRIVER"
     config=$(e2e_folder config)
     # Open for reading and writing, so that neither end waits for the other, the pipes outlast
     # each run of the program, and a read never meets an end of file between runs.
@@ -37,6 +28,12 @@ e2e_start() {
 
 # Paths are given to the Linux program as they are.
 winpath() { echo "$1"; }
+
+# The open-file dialog leaves no work behind in the Linux program (the wait is for Wine's).
+settle_after_dialog() { :; }
+
+# The Linux program keeps its files in its configuration folder, wherever it was started.
+stored_file() { echo "$config/talvero/$2"; }
 
 # Starts the program in folder $1 and waits for its window. SDL takes the test's sound server.
 e2e_start_program() {
@@ -48,4 +45,4 @@ e2e_start_program() {
 }
 
 # The settings file's four numbers: volume, Random, Loop, Auto Play.
-stored_settings() { od -An -v -t d4 "$config/talvero/Config.dat" | xargs; }
+stored_settings() { od -An -v -t d4 "$(stored_file "" Config.dat)" | xargs; }

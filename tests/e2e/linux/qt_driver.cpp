@@ -43,13 +43,15 @@
 #include <deque>
 #include <functional>
 
+#include "resources/resource_ids.h"
+
 namespace {
 
-constexpr int kPlaylistId = 1001;
-constexpr int kStatusId = 1003;
-constexpr int kRandomId = 1004;
-constexpr int kAutoPlayId = 1007;
-constexpr int kLoopId = 1009;
+constexpr int kPlaylistId = IDC_PLAYLIST;
+constexpr int kStatusId = IDC_STATUS;
+constexpr int kRandomId = IDC_RANDOM;
+constexpr int kAutoPlayId = IDC_AUTOPLAY;
+constexpr int kLoopId = IDC_LOOP;
 constexpr int kWaitInMs = 30000;
 constexpr int kPollInMs = 20;
 
@@ -179,7 +181,8 @@ class Driver : public QObject {
             then();
             return;
         }
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file->menuAction()).center());
+        QTest::mouseClick(bar, Qt::LeftButton, {},
+                          bar->actionGeometry(file->menuAction()).center());
         WhenReady([file] { return file->isVisible(); },
                   [=, this] {
                       atClick();
@@ -280,8 +283,9 @@ class Driver : public QObject {
     // dialog then shows it), the last text is the file chosen (the dialog closes).
     void TypeIntoFileDialog(const QStringList& texts, int index) {
         QFileDialog* dialog = OpenFileDialog();
-        auto* nameBox =
-            dialog != nullptr ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        auto* nameBox = dialog != nullptr
+                            ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+                            : nullptr;
         if (nameBox == nullptr) {
             Fail(QStringLiteral("the open-file dialog has no file name box"));
             return;
@@ -324,8 +328,8 @@ void StartDriver() {
     }
     // Once the program's event loop runs: the application is still being built now.
     QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [input, output] { new Driver(input, output); }, Qt::QueuedConnection);
+        QCoreApplication::instance(), [input, output] { new Driver(input, output); },
+        Qt::QueuedConnection);
 }
 
 }  // namespace

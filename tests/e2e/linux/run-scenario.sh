@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs one end-to-end scenario of the Linux program (a file in tests/e2e/linux/scenarios/) on a
-# display and a sound server of its own.
+# Runs one end-to-end scenario against the Linux program, on a display and a sound server of its
+# own: a file in tests/e2e/linux/scenarios/, or else one of the scenarios shared with the
+# Windows program in tests/e2e/scenarios/.
 #
 #   tests/e2e/linux/run-scenario.sh NAME [NATIVE_BUILD]
 #
@@ -29,6 +30,9 @@ for file in "$E2E_NATIVE_BUILD/bin/talvero" "$E2E_NATIVE_BUILD/tests/e2e/linux/l
     fi
 done
 
+scenario="$here/scenarios/$name.sh"
+[ -f "$scenario" ] || scenario="$here/../scenarios/$name.sh"
+
 run_once() {
     timeout --kill-after="$CLEANUP_LIMIT_IN_S" "$SCENARIO_LIMIT_IN_S" bash -c '
         set -euo pipefail
@@ -36,7 +40,7 @@ run_once() {
         source "$2"
         e2e_log "scenario $3 (Linux program)"
         run_scenario
-        e2e_log "scenario $3 passed"' _ "$here/harness.sh" "$here/scenarios/$name.sh" "$name"
+        e2e_log "scenario $3 passed"' _ "$here/harness.sh" "$scenario" "$name"
 }
 
 status=0

@@ -18,5 +18,6 @@ run_scenario() {
         volume "$scratch/volume" "$E2E_SINK_RATE" "$music/long.mp3" "$(action_time "$answer")" 100 30 0.5
 
     e2e_quit_program
-    expect_equal "$(od -An -t d4 -N4 "$run/Config.dat" | tr -d ' ')" -3000 "the stored volume"
+    expect_equal "$(od -An -t d4 -N4 "$(stored_file "$run" Config.dat)" | tr -d ' ')" -3000 \
+        "the stored volume"
 }

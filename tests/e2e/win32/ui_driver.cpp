@@ -31,17 +31,18 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include "resources/resource_ids.h"
 #include "tests/e2e/win32/host_clock.h"
 
 namespace {
 
 constexpr char kDialogClass[] = "#32770";  // the system's dialog class
 constexpr char kMainDialogTitle[] = "TALVERO Media Player";
-constexpr int kPlaylistId = 1001;
-constexpr int kStatusId = 1003;
-constexpr int kRandomId = 1004;
-constexpr int kAutoPlayId = 1007;
-constexpr int kLoopId = 1009;
+constexpr int kPlaylistId = IDC_PLAYLIST;
+constexpr int kStatusId = IDC_STATUS;
+constexpr int kRandomId = IDC_RANDOM;
+constexpr int kAutoPlayId = IDC_AUTOPLAY;
+constexpr int kLoopId = IDC_LOOP;
 // The file name box of the open-file dialog: a combo box in the newer template, an edit box in
 // the older one.
 constexpr int kFileNameComboId = 1148;

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/ring_buffer.h"
 #include "engine/sample_queues.h"
-#include "engine/sample_shaping.h"
 #include "tests/support/fresh_state.h"
 
 namespace talvero {
@@ -23,6 +24,12 @@ mad_pcm MakePcm(unsigned channels, unsigned length) {
     return pcm;
 }
 
+// The shaping by its definition: sin(sample x the factor) in double precision, rounded to the
+// nearest float (the kernels themselves are proven against this by the shaping test).
+float Shaped(mad_fixed_t sample) {
+    return static_cast<float>(std::sin(static_cast<double>(sample) * 2.8795393746894325e-9));
+}
+
 void QueueRamp(size_t count) {
     for (size_t i = 0; i < count; ++i) {
         g_leftQueue.Append(static_cast<float>(i));
@@ -36,8 +43,8 @@ TEST_F(SampleQueues, OutputCallbackShapesEachChannelInOrder) {
     ASSERT_EQ(g_leftQueue.Size(), 1152u);
     ASSERT_EQ(g_rightQueue.Size(), 1152u);
     for (unsigned i = 0; i < 1152; ++i) {
-        ASSERT_EQ(g_leftQueue.At(i), ShapeSample(stereo.samples[0][i]));
-        ASSERT_EQ(g_rightQueue.At(i), ShapeSample(stereo.samples[1][i]));
+        ASSERT_EQ(g_leftQueue.At(i), Shaped(stereo.samples[0][i]));
+        ASSERT_EQ(g_rightQueue.At(i), Shaped(stereo.samples[1][i]));
     }
 }
 
@@ -47,7 +54,7 @@ TEST_F(SampleQueues, OneChannelFramePlaysTheSameSamplesOnTheRight) {
     ASSERT_EQ(g_leftQueue.Size(), 576u);
     ASSERT_EQ(g_rightQueue.Size(), 576u);
     for (unsigned i = 0; i < 576; ++i) {
-        ASSERT_EQ(g_leftQueue.At(i), ShapeSample(mono.samples[0][i]));
+        ASSERT_EQ(g_leftQueue.At(i), Shaped(mono.samples[0][i]));
         ASSERT_EQ(g_rightQueue.At(i), g_leftQueue.At(i));
     }
 }

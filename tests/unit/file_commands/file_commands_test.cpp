@@ -2,8 +2,11 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,10 +14,10 @@
 #include "engine/player_state.h"
 #include "platform/file_dialog.h"
 #include "platform/sim/sim_file_dialog.h"
-#include "playlist/file_commands.h"
 #include "playlist/playlist.h"
 #include "tests/support/fresh_state.h"
-#include "tests/unit/file_commands/scratch_folder.h"
+#include "tests/support/temp_files.h"
+#include "ui/file_commands.h"
 
 namespace talvero::testing {
 namespace {
@@ -137,52 +140,45 @@ TEST_F(FileCommands, APathTooLongForTheChooserCountsAsCancel) {
     EXPECT_EQ(NowPlayingPath(), longest);
 }
 
-TEST_F(FileCommands, OpenListReplacesThePlaylistWithTheFilesEntries) {
-    ScratchFolder scratch;
-    scratch.AddFile("mix.lst", "/a/one.mp3;/eb/two.mp3;");
+// OpenList on a playlist of three entries, the current one the last: the old entries always go
+// and any playback is stopped; list mode and the index follow from whether the file opened.
+struct OpenListCase {
+    const char* label;
+    std::optional<std::string> fileBytes;  // nothing: the chosen file does not exist
+    std::vector<std::string> paths;        // the playlist afterwards
+    int32_t listMode;
+    uint32_t currentIndex;
+    friend void PrintTo(const OpenListCase& c, std::ostream* os) { *os << c.label; }
+};
+
+class OpenList : public FreshState, public ::testing::WithParamInterface<OpenListCase> {};
+
+TEST_P(OpenList, ReplacesThePlaylistWithTheFilesEntries) {
+    const OpenListCase& c = GetParam();
+    TempFolder scratch;
+    if (c.fileBytes) scratch.WriteText("chosen.lst", *c.fileBytes);
     AddEntries({"/old/x.mp3", "/old/y.mp3", "/old/z.mp3"});
     g_currentIndex = 2;
 
-    sim::QueueChosenFile(scratch.Path() / "mix.lst");
+    sim::QueueChosenFile(scratch.PathOf("chosen.lst"));
     EXPECT_EQ(OpenListCommand(kOwner), 1);
 
-    EXPECT_EQ(PlaylistPaths(), (std::vector<std::string>{"/a/one.mp3", "/eb/two.mp3"}));
-    EXPECT_EQ(g_currentIndex, 0u);
-    EXPECT_EQ(g_listMode, 1);
-    EXPECT_EQ(g_listChanged, 1);
+    EXPECT_EQ(PlaylistPaths(), c.paths);
+    EXPECT_EQ(g_listMode, c.listMode);
+    EXPECT_EQ(g_currentIndex, c.currentIndex);
+    EXPECT_EQ(g_listChanged, 1);  // the list box must drop the old names in every case
     EXPECT_EQ(g_controlRequest.load(), StopRequest);
     EXPECT_EQ(g_playRequest.load(), 0);
 }
 
-TEST_F(FileCommands, OpenListOfAFileWithoutEntriesLeavesAnEmptyPlaylistInListMode) {
-    ScratchFolder scratch;
-    scratch.AddFile("empty.lst");
-    AddEntries({"/old/x.mp3"});
-    g_currentIndex = 0;
-
-    sim::QueueChosenFile(scratch.Path() / "empty.lst");
-    EXPECT_EQ(OpenListCommand(kOwner), 1);
-
-    EXPECT_EQ(EntryCount(), 0u);
-    EXPECT_EQ(g_listMode, 1);
-    EXPECT_EQ(g_currentIndex, 0u);
-    EXPECT_EQ(g_listChanged, 1);
-}
-
-TEST_F(FileCommands, OpenListOfAFileThatCannotBeReadStillShowsTheEmptiedPlaylist) {
-    ScratchFolder scratch;
-    AddEntries({"/old/x.mp3", "/old/y.mp3"});
-    g_currentIndex = 1;
-
-    sim::QueueChosenFile(scratch.Path() / "gone.lst");
-    EXPECT_EQ(OpenListCommand(kOwner), 1);
-
-    EXPECT_EQ(EntryCount(), 0u);
-    EXPECT_EQ(g_listChanged, 1);  // the list box must drop the old names
-    EXPECT_EQ(g_listMode, 0);     // nothing was loaded to go on through
-    EXPECT_EQ(g_currentIndex, 1u);
-    EXPECT_EQ(g_controlRequest.load(), StopRequest);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Files, OpenList,
+    ::testing::Values(
+        OpenListCase{"TwoEntries", "/a/one.mp3;/eb/two.mp3;", {"/a/one.mp3", "/eb/two.mp3"}, 1, 0},
+        OpenListCase{"NoEntries", "", {}, 1, 0},
+        // Nothing was loaded to go on through.
+        OpenListCase{"CannotBeRead", std::nullopt, {}, 0, 2}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(FileCommands, AddFileAppendsEvenAFileAlreadyThereAndLeavesPlaybackAlone) {
     g_listMode = 1;
@@ -205,17 +201,20 @@ class AddPath : public FreshState {
     void SetUp() override {
         FreshState::SetUp();
         for (const char* file : {"a.mp3", "b.mp3", "c.wav"})
-            scratch.AddFile(file);
+            scratch.WriteText(file);
         scratch.AddFolder("x.mp3");
     }
 
-    std::vector<std::string> SortedPaths() {
-        std::vector<std::string> paths = PlaylistPaths();
-        std::sort(paths.begin(), paths.end());
-        return paths;
+    // Path and name of each entry, sorted: the folder's listing has an order of its own.
+    std::vector<std::pair<std::string, std::string>> SortedEntries() {
+        std::vector<std::pair<std::string, std::string>> entries;
+        for (uint32_t i = 0; i < EntryCount(); i++)
+            entries.emplace_back(EntryAt(i).path, EntryAt(i).name);
+        std::sort(entries.begin(), entries.end());
+        return entries;
     }
 
-    ScratchFolder scratch;
+    TempFolder scratch;
 };
 
 TEST_F(AddPath, AppendsEveryMp3NameOfTheChosenFilesFolderWithItsFullPath) {
@@ -228,15 +227,15 @@ TEST_F(AddPath, AppendsEveryMp3NameOfTheChosenFilesFolderWithItsFullPath) {
     EXPECT_EQ(AddPathCommand(kOwner), 1);
 
     EXPECT_EQ(EntryAt(0).path, std::string("/old/first.mp3"));
-    EXPECT_EQ(SortedPaths(), (std::vector<std::string>{"/old/first.mp3", folder + "a.mp3",
-                                                       folder + "b.mp3", folder + "x.mp3"}));
-    for (uint32_t i = 1; i < EntryCount(); i++) {
-        EXPECT_EQ(std::string(EntryAt(i).path), folder + EntryAt(i).name);
-    }
+    EXPECT_EQ(SortedEntries(),
+              (std::vector<std::pair<std::string, std::string>>{{"/old/first.mp3", "first.mp3"},
+                                                                {folder + "a.mp3", "a.mp3"},
+                                                                {folder + "b.mp3", "b.mp3"},
+                                                                {folder + "x.mp3", "x.mp3"}}));
     EXPECT_EQ(g_listChanged, 1);
     EXPECT_EQ(g_listMode, 1);
     EXPECT_EQ(g_controlRequest.load(), NoRequest);
-    EXPECT_EQ(std::filesystem::current_path(), scratch.Path());
+    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(scratch.Path()));
 }
 
 TEST_F(AddPath, RunTwiceAppendsTheFilesTwice) {
@@ -248,8 +247,8 @@ TEST_F(AddPath, RunTwiceAppendsTheFilesTwice) {
 }
 
 TEST_F(AddPath, MarksTheListChangedAlsoWhenTheFolderHoldsNoMp3) {
-    ScratchFolder empty;
-    empty.AddFile("notes.txt");
+    TempFolder empty;
+    empty.WriteText("notes.txt");
     sim::QueueChosenFile(empty.FolderPart() + "notes.txt");
     EXPECT_EQ(AddPathCommand(kOwner), 1);
     EXPECT_EQ(EntryCount(), 0u);

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/folder_listing.h"
-#include "tests/unit/file_commands/scratch_folder.h"
+#include "tests/support/temp_files.h"
 
 namespace talvero::testing {
 namespace {
@@ -36,11 +36,11 @@ class FolderListingTest : public ::testing::TestWithParam<ListingCase> {
     void SetUp() override {
         for (const char* file :
              {"a.mp3", "B.MP3", "c.wav", "song.mp3.bak", "abab.mp3", "noext", ".hidden.mp3"}) {
-            scratch.AddFile(file);
+            scratch.WriteText(file);
         }
         scratch.AddFolder("x.mp3");
     }
-    ScratchFolder scratch;
+    TempFolder scratch;
 };
 
 TEST_P(FolderListingTest, FindsExactlyTheMatchingNames) {
@@ -62,12 +62,12 @@ INSTANTIATE_TEST_SUITE_P(
         ListingCase{"noext", {"noext"}}, ListingCase{"noext?", {}}, ListingCase{"*.ogg", {}}));
 
 TEST(FolderListing, FindsNothingInAnEmptyFolderAndAfterTheLastName) {
-    ScratchFolder scratch;
+    TempFolder scratch;
     EnteredFolder inside(scratch.Path());
     char name[platform::kFoundNameBytes] = {};
     EXPECT_EQ(platform::FindFirstMatch("*.mp3", name), nullptr);
 
-    scratch.AddFile("only.mp3");
+    scratch.WriteText("only.mp3");
     platform::FindHandle find = platform::FindFirstMatch("*.mp3", name);
     ASSERT_NE(find, nullptr);
     EXPECT_STREQ(name, "only.mp3");

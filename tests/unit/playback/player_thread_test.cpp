@@ -3,7 +3,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <functional>
 #include <string>
 #include <thread>
 
@@ -12,24 +11,19 @@
 #include "engine/player_state.h"
 #include "engine/player_thread.h"
 #include "platform/sim/sim_sound.h"
-#include "platform/system_clock.h"
 #include "tests/support/fresh_state.h"
+#include "tests/support/player_thread_runner.h"
 #include "tests/support/reference_decoder.h"
 #include "tests/support/temp_files.h"
+#include "tests/support/wait_for.h"
 
 namespace talvero {
 namespace {
 
+using namespace std::chrono_literals;
+using testing::PlayerThreadRunner;
 using testing::ReadFixture;
-
-bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
+using testing::WaitFor;
 
 class PlayerThread : public testing::FreshState {
   protected:
@@ -81,31 +75,21 @@ TEST_F(PlayerThread, MissingFileStillRaisesAndLowersDecoding) {
 
 TEST_F(PlayerThread, RealThreadPlaysStopsAndPlaysAgain) {
     sim::SetClockMode(sim::ClockMode::RealTime);
-    std::atomic<bool> quit{false};
-    std::thread player([&] {
-        while (!quit) {
-            PollPlayRequestOnce();
-            platform::Sleep(100);
-        }
-    });
+    PlayerThreadRunner player(100);
 
     RequestPlay(stereo48_.c_str());
-    ASSERT_TRUE(WaitFor([] { return g_decoding.load() == 1; }, std::chrono::seconds(5)));
-    ASSERT_TRUE(WaitFor([] { return !sim::HeardSamples().empty(); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(WaitFor([] { return g_decoding.load() == 1; }, 5s));
+    ASSERT_TRUE(WaitFor([] { return !sim::HeardSamples().empty(); }, 5s));
     g_player.RequestStop();
-    ASSERT_TRUE(WaitFor([] { return g_decoding.load() == 0; }, std::chrono::seconds(5)));
+    ASSERT_TRUE(WaitFor([] { return g_decoding.load() == 0; }, 5s));
     size_t whole = testing::DecodeReference(ReadFixture("vbr48_stereo.mp3")).samples.size();
     EXPECT_LT(sim::HeardSamples().size(), whole) << "the stop cut the file short";
 
     RequestPlay(mono_.c_str());
-    ASSERT_TRUE(WaitFor([] { return sim::HeardSampleRate() == 22050; }, std::chrono::seconds(5)));
-    ASSERT_TRUE(WaitFor([] { return g_decoding.load() == 0 && g_playRequest.load() == 0; },
-                        std::chrono::seconds(5)));
+    ASSERT_TRUE(WaitFor([] { return sim::HeardSampleRate() == 22050; }, 5s));
+    ASSERT_TRUE(WaitFor([] { return g_decoding.load() == 0 && g_playRequest.load() == 0; }, 5s));
     EXPECT_EQ(sim::Snapshot().devicesCreated, 2);
     EXPECT_FALSE(sim::Snapshot().playing);
-
-    quit = true;
-    player.join();
 }
 
 // The program ends in the one moment the hand-over leaves open: the player thread has taken a
@@ -113,7 +97,6 @@ TEST_F(PlayerThread, RealThreadPlaysStopsAndPlaysAgain) {
 // for rest. It must not be called at rest then, since it is about to open a sound device; once
 // it is, nothing starts again, whatever is requested.
 TEST_F(PlayerThread, RealThreadIsNotAtRestBetweenTakingARequestAndPlayingIt) {
-    using namespace std::chrono_literals;
     sim::SetClockMode(sim::ClockMode::RealTime);
     struct Gate {
         std::atomic<bool> taken{false};
@@ -123,17 +106,11 @@ TEST_F(PlayerThread, RealThreadIsNotAtRestBetweenTakingARequestAndPlayingIt) {
         [](void* context) {
             auto* held = static_cast<Gate*>(context);
             held->taken = true;
-            while (!held->released)
-                std::this_thread::sleep_for(1ms);
+            // Bounded, so that a failed check cannot leave the thread held for good.
+            WaitFor([held] { return held->released.load(); }, 10s);
         },
         &gate);
-    std::atomic<bool> quit{false};
-    std::thread player([&] {
-        while (!quit) {
-            PollPlayRequestOnce();
-            platform::Sleep(10);
-        }
-    });
+    PlayerThreadRunner player(10);
 
     RequestPlay(stereo48_.c_str());
     ASSERT_TRUE(WaitFor([&] { return gate.taken.load(); }, 5s));
@@ -150,9 +127,6 @@ TEST_F(PlayerThread, RealThreadIsNotAtRestBetweenTakingARequestAndPlayingIt) {
     EXPECT_FALSE(sim::Snapshot().playing);
     EXPECT_EQ(g_decoding.load(), 0);
     EXPECT_EQ(g_playRequest.load(), 0);
-
-    quit = true;
-    player.join();
 }
 
 }  // namespace

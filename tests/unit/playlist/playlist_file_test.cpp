@@ -1,31 +1,47 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/player_state.h"
 #include "playlist/playlist.h"
 #include "playlist/playlist_file.h"
-#include "scratch_folder.h"
+#include "tests/support/fresh_state.h"
 
 namespace talvero {
 namespace {
 
+using testing::ReadBytes;
+using testing::WriteBytes;
+
 using namespace std::string_literals;
 
-// Names longer than their field are cut to 255 bytes.
-std::string StoredName(const std::string& path) {
-    return ExtractFileName(path.c_str()).substr(0, 255);
-}
+// An entry as the playlist holds it, written out in the tests.
+struct Entry {
+    std::string path;
+    std::string name;
+    bool operator==(const Entry&) const = default;
+    friend void PrintTo(const Entry& e, std::ostream* os) {
+        *os << e.path << " (" << e.name << ")";
+    }
+};
+using Entries = std::vector<Entry>;
 
-class PlaylistFile : public testing::ScratchFolder {
+class PlaylistFile : public testing::FreshStateWithFolder {
   protected:
     std::vector<std::string> LoadedPaths() {
         std::vector<std::string> paths;
         for (uint32_t i = 0; i < EntryCount(); ++i)
             paths.push_back(EntryAt(i).path);
         return paths;
+    }
+    Entries LoadedEntries() {
+        Entries entries;
+        for (uint32_t i = 0; i < EntryCount(); ++i)
+            entries.push_back({EntryAt(i).path, EntryAt(i).name});
+        return entries;
     }
     void AppendPaths(const std::vector<std::string>& paths) {
         for (const std::string& path : paths)
@@ -34,41 +50,40 @@ class PlaylistFile : public testing::ScratchFolder {
 };
 
 TEST_F(PlaylistFile, SplitsTheBytesAtEachSemicolon) {
-    const std::string path1023 = "D:\\" + std::string(1020, 'p');
+    // The longest path an entry holds, and its name cut to the 255 bytes of its field.
+    const std::string path1023 = "/d/" + std::string(1020, 'p');
+    const std::string name255(255, 'p');
     struct Case {
         const char* what;
         std::string bytes;
-        std::vector<std::string> paths;
+        Entries entries;
     };
     const Case cases[] = {
         {"empty file", "", {}},
-        {"two entries", "D:\\Music\\a.mp3;E:\\b.mp3;", {"D:\\Music\\a.mp3", "E:\\b.mp3"}},
-        {"empty entry between", "a;;b;", {"a", "", "b"}},
-        {"no final semicolon", "D:\\x.mp3;D:\\y.mp3", {"D:\\x.mp3"}},
-        {"line end after", "D:\\x.mp3;\r\n", {"D:\\x.mp3"}},
-        {"line end before", "D:\\x.mp3;\r\nD:\\y.mp3;", {"D:\\x.mp3", "\r\nD:\\y.mp3"}},
-        {"zero byte inside", "D:\\x.mp3\0junk;D:\\y.mp3;"s, {"D:\\x.mp3", "D:\\y.mp3"}},
-        {"1023 bytes", path1023 + ";", {path1023}},
-        {"1024 bytes", "a;" + std::string(1024, 'q') + ";b;", {"a", "b"}},
-        {"5000 bytes", "a;" + std::string(5000, 'q') + ";b;", {"a", "b"}},
-        {"overlong, unfinished", "a;" + std::string(5000, 'q'), {"a"}},
+        {"two entries",
+         "/music/a.mp3;/e/b.mp3;",
+         {{"/music/a.mp3", "a.mp3"}, {"/e/b.mp3", "b.mp3"}}},
+        {"empty entry between", "a;;b;", {{"a", ""}, {"", ""}, {"b", ""}}},
+        {"no final semicolon", "/d/x.mp3;/d/y.mp3", {{"/d/x.mp3", "x.mp3"}}},
+        {"line end after", "/d/x.mp3;\r\n", {{"/d/x.mp3", "x.mp3"}}},
+        {"line end before",
+         "/d/x.mp3;\r\n/d/y.mp3;",
+         {{"/d/x.mp3", "x.mp3"}, {"\r\n/d/y.mp3", "y.mp3"}}},
+        {"zero byte inside",
+         "/d/x.mp3\0junk;/d/y.mp3;"s,
+         {{"/d/x.mp3", "x.mp3"}, {"/d/y.mp3", "y.mp3"}}},
+        {"1023 bytes", path1023 + ";", {{path1023, name255}}},
+        {"1024 bytes", "a;" + std::string(1024, 'q') + ";b;", {{"a", ""}, {"b", ""}}},
+        {"5000 bytes", "a;" + std::string(5000, 'q') + ";b;", {{"a", ""}, {"b", ""}}},
+        {"overlong, unfinished", "a;" + std::string(5000, 'q'), {{"a", ""}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ClearPlaylist();
         WriteBytes(PathOf("in.lst"), c.bytes);
         EXPECT_EQ(LoadPlaylist(PathOf("in.lst").c_str()), 1);
-        EXPECT_EQ(LoadedPaths(), c.paths);
-        for (uint32_t i = 0; i < EntryCount() && i < c.paths.size(); ++i)
-            EXPECT_EQ(EntryAt(i).name, StoredName(c.paths[i]));
+        EXPECT_EQ(LoadedEntries(), c.entries);
     }
-}
-
-TEST_F(PlaylistFile, ALineEndBeforeAPathStaysInItButNotInItsName) {
-    WriteBytes(PathOf("in.lst"), "/d/x.mp3;\r\n/d/y.mp3;");
-    LoadPlaylist(PathOf("in.lst").c_str());
-    ASSERT_EQ(EntryCount(), 2u);
-    EXPECT_STREQ(EntryAt(1).name, "y.mp3");
 }
 
 TEST_F(PlaylistFile, AnOpenedFileSetsTheListFlagsEvenWhenEmpty) {
@@ -132,21 +147,20 @@ TEST_F(PlaylistFile, SavesEachPathFollowedByASemicolonAndNothingElse) {
 }
 
 TEST_F(PlaylistFile, SavedPathsLoadBackInOrderWithTheirNames) {
-    const std::vector<std::string> paths = {"D:\\Music\\a.mp3",
-                                            "D:\\Music\\a.mp3",
-                                            "",
-                                            "E:\\with space\\b c.mp3",
-                                            "F:\\" + std::string(1020, 'p'),
-                                            "\\\\server\\share\\z.mp3",
-                                            "no folder.mp3"};
-    AppendPaths(paths);
+    const Entries entries = {{"/music/a.mp3", "a.mp3"},
+                             {"/music/a.mp3", "a.mp3"},  // the same file twice stays twice
+                             {"", ""},
+                             {"/e/with space/b c.mp3", "b c.mp3"},
+                             {"/f/" + std::string(1020, 'p'), std::string(255, 'p')},
+                             {"//server/share/z.mp3", "z.mp3"},
+                             {"no folder.mp3", ""}};
+    for (const Entry& entry : entries)
+        AppendPaths({entry.path});
     ASSERT_EQ(SavePlaylist(PathOf("round.lst").c_str()), 1);
     ClearPlaylist();
 
     ASSERT_EQ(LoadPlaylist(PathOf("round.lst").c_str()), 1);
-    EXPECT_EQ(LoadedPaths(), paths);
-    for (uint32_t i = 0; i < EntryCount() && i < paths.size(); ++i)
-        EXPECT_EQ(EntryAt(i).name, StoredName(paths[i]));
+    EXPECT_EQ(LoadedEntries(), entries);
 }
 
 TEST_F(PlaylistFile, APathHoldingASemicolonComesBackAsTwoEntries) {

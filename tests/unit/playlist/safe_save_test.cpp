@@ -8,19 +8,22 @@
 #include "playlist/playlist.h"
 #include "playlist/playlist_file.h"
 #include "playlist/settings_file.h"
-#include "scratch_folder.h"
+#include "tests/support/fresh_state.h"
 
 namespace talvero {
 namespace {
+
+using testing::ReadBytes;
+using testing::WriteBytes;
 
 namespace fs = std::filesystem;
 
 // Every save goes through a new file beside the target; these cases make that file fail at each
 // step and check that the stored file survives and nothing is left behind.
-class SafeSave : public testing::ScratchFolder {
+class SafeSave : public testing::FreshStateWithFolder {
   protected:
     void SetUp() override {
-        ScratchFolder::SetUp();
+        FreshStateWithFolder::SetUp();
         // Enough to fill the write buffer many times over, so a playlist save fails part-way.
         for (int i = 0; i < 200; ++i) {
             std::string path = "D:\\" + std::string(1000, static_cast<char>('a' + i % 26));

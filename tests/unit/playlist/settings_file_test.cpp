@@ -7,12 +7,15 @@
 
 #include "engine/player_state.h"
 #include "playlist/settings_file.h"
-#include "scratch_folder.h"
+#include "tests/support/fresh_state.h"
 
 namespace talvero {
 namespace {
 
-using SettingsFile = testing::ScratchFolder;
+using testing::ReadBytes;
+using testing::WriteBytes;
+
+using SettingsFile = testing::FreshStateWithFolder;
 
 struct Settings {
     int32_t volume, random, loop, autoPlay;

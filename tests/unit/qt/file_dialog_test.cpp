@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "playlist/file_commands.h"
 #include "tests/support/temp_files.h"
 #include "tests/unit/qt/scripted_chooser.h"
 #include "tests/unit/qt/window_fixture.h"
+#include "ui/file_commands.h"
 
 namespace talvero::testing {
 namespace {
@@ -79,7 +79,7 @@ TEST_F(FileDialogTest, AddFileTakesTheChosenPathAndEntersItsFolder) {
 
 // The chosen file only names the folder: every name matching *.mp3 in any case is added, a
 // folder so named as well, the chosen .wav not.
-TEST_F(FileDialogTest, DISABLED_AddPathAddsTheMp3FilesOfTheChosenFilesFolder) {
+TEST_F(FileDialogTest, AddPathAddsTheMp3FilesOfTheChosenFilesFolder) {
     music.Write("a.mp3", {1});
     music.Write("B.MP3", {1});
     std::string wave = music.Write("c.wav", {1});

@@ -1,6 +1,6 @@
 // The compiled resource script against the program's description of its dialog, menu, images
-// and version record. The identifiers come from ui/main_dialog.h, so the script and the code
-// that sends messages to the controls cannot drift apart.
+// and version record. The script and the code take their identifiers from one header; the
+// first test holds that header to the documented numbers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -64,6 +64,37 @@ uint16_t U16At(const std::vector<uint8_t>& bytes, size_t offset) {
     uint16_t value;
     std::memcpy(&value, bytes.data() + offset, sizeof value);
     return value;
+}
+
+TEST(ResourceIds, AreTheDocumentedNumbers) {
+    struct Id {
+        const char* name;
+        int value, documented;
+    };
+    const Id ids[] = {
+        {"IDD_MAIN", IDD_MAIN, 101},
+        {"IDR_MAINMENU", IDR_MAINMENU, 102},
+        {"IDB_LOGO", IDB_LOGO, 103},
+        {"IDI_APPICON", IDI_APPICON, 104},
+        {"IDC_PLAYLIST", IDC_PLAYLIST, 1001},
+        {"IDC_STATUS", IDC_STATUS, 1003},
+        {"IDC_RANDOM", IDC_RANDOM, 1004},
+        {"IDC_AUTOPLAY", IDC_AUTOPLAY, 1007},
+        {"IDC_LOOP", IDC_LOOP, 1009},
+        {"IDC_VOLUMEUP", IDC_VOLUMEUP, 1014},
+        {"IDC_VOLUMEDOWN", IDC_VOLUMEDOWN, 1015},
+        {"ID_PLAY", ID_PLAY, 40002},
+        {"ID_OPENFILE", ID_OPENFILE, 40003},
+        {"ID_OPENLIST", ID_OPENLIST, 40004},
+        {"ID_QUIT", ID_QUIT, 40005},
+        {"ID_ADDFILE", ID_ADDFILE, 40007},
+        {"ID_ADDPATH", ID_ADDPATH, 40008},
+        {"ID_STOP", ID_STOP, 40009},
+        {"ID_REMOVEFILE", ID_REMOVEFILE, 40011},
+        {"ID_REMOVELIST", ID_REMOVELIST, 40012},
+    };
+    for (const Id& id : ids)
+        EXPECT_EQ(id.value, id.documented) << id.name;
 }
 
 TEST_F(CompiledResources, HoldsEachResourceOnceAllInChinesePrc) {

@@ -7,8 +7,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -17,20 +17,22 @@
 #include "engine/play_requests.h"
 #include "engine/player_control.h"
 #include "engine/player_state.h"
-#include "engine/player_thread.h"
 #include "engine/ring_buffer.h"
 #include "platform/sim/sim_sound.h"
-#include "platform/system_clock.h"
 #include "tests/support/fresh_state.h"
+#include "tests/support/player_thread_runner.h"
 #include "tests/support/reference_decoder.h"
 #include "tests/support/temp_files.h"
+#include "tests/support/wait_for.h"
 
 namespace talvero {
 namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+using testing::WaitFor;
 
+constexpr uint32_t kPlayRequestPollInMs = 100;  // as the program's player thread
 constexpr int kRounds = 8;
 constexpr int kRequestsPerBurst = 4000;
 // Now and then the poster pauses, so that requests meet the player in every state: polling,
@@ -57,15 +59,6 @@ struct Track {
     uint32_t sampleRate;
     uint64_t samples;  // interleaved samples libmad decodes from the file
 };
-
-bool WaitFor(const std::function<bool()>& condition, Clock::duration limit) {
-    auto deadline = Clock::now() + limit;
-    while (!condition()) {
-        if (Clock::now() > deadline) return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
 
 // Nothing requested and nothing playing, read in one load of the player's state: taking a request
 // and starting to play it are one change of that word.
@@ -110,27 +103,12 @@ class PlayerThreadStress : public testing::FreshState {
 
         sim::SetClockMode(sim::ClockMode::RealTime);
         sim::SetHeardSink(CountHeard, nullptr);
-        StartPlayer();
+        player_.emplace(kPlayRequestPollInMs);
     }
 
     void TearDown() override {
-        StopPlayer();
+        player_.reset();
         FreshState::TearDown();
-    }
-
-    // The player thread's own loop, but one that can be ended.
-    void StartPlayer() {
-        quit_ = false;
-        player_ = std::thread([this] {
-            while (!quit_) {
-                PollPlayRequestOnce();
-                platform::Sleep(100);
-            }
-        });
-    }
-    void StopPlayer() {
-        quit_ = true;
-        if (player_.joinable()) player_.join();
     }
 
     static int32_t RandomVolume(std::mt19937& random) {
@@ -251,8 +229,8 @@ class PlayerThreadStress : public testing::FreshState {
     }
 
     // Stop, then a volume, while a file plays: the volume replaces the stop unless the decode
-    // loop read the stop in between. Either the file is cut short, or it plays to its end at
-    // the new volume.
+    // loop read the stop in between. Either the file plays to its end at the new volume, or it is
+    // cut short and the next file plays at the new volume.
     int CheckVolumeAfterStop() {
         heardSamples = 0;
         RequestPlay(tracks_[1].path.c_str());
@@ -261,9 +239,15 @@ class PlayerThreadStress : public testing::FreshState {
         WithdrawPlay();
         g_player.RequestVolume(volume);
         EXPECT_TRUE(WaitUntilIdle());
-        EXPECT_EQ(g_requestedVolume.load(), volume);
         if (heardSamples.load() >= tracks_[1].samples) {
             EXPECT_EQ(sim::Snapshot().volume, volume) << "played to its end at the new volume";
+        } else {
+            // The loop took the stop before the volume came: the volume waits, and the next
+            // file's device opens with it.
+            EXPECT_EQ(g_controlRequest.load(), VolumeRequest) << "cut short: the volume waits";
+            RequestPlay(tracks_[0].path.c_str());
+            EXPECT_TRUE(WaitUntilIdle());
+            EXPECT_EQ(sim::Snapshot().volume, volume) << "the next file plays at the new volume";
         }
         ExpectNothingMoreStarts(sim::Snapshot().devicesCreated);
         return 3;
@@ -274,8 +258,7 @@ class PlayerThreadStress : public testing::FreshState {
     Track longTrack_;
     std::vector<std::string> burstPaths_;
     std::mt19937 random_{20261217};
-    std::atomic<bool> quit_{false};
-    std::thread player_;
+    std::optional<testing::PlayerThreadRunner> player_;
 };
 
 TEST_F(PlayerThreadStress, RealThreadTakesTensOfThousandsOfRequestsAndTheLastOneWins) {
@@ -368,9 +351,9 @@ TEST_F(PlayerThreadStress, RealThreadShutdownWhileRequestsArriveLeavesThePlayerA
         if (HasFailure()) return;
 
         // The next round is another run of the program.
-        StopPlayer();
+        player_.reset();
         g_playerState = 0;
-        StartPlayer();
+        player_.emplace(kPlayRequestPollInMs);
     }
     std::cout << posted << " requests posted around " << kShutdownRounds << " exits, "
               << exitsWhilePlaying << " of them while a file was taken or playing\n";

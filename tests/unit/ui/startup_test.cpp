@@ -1,10 +1,5 @@
 // The first ticks after start-up with a stored playlist: it is loaded in list mode, so the
 // options decide at once whether something plays.
-#include <unistd.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -16,6 +11,7 @@
 #include "platform/sim/sim_dialog.h"
 #include "playlist/playlist.h"
 #include "playlist/playlist_file.h"
+#include "tests/support/temp_files.h"
 #include "tests/unit/ui/dialog_fixture.h"
 #include "ui/main_dialog.h"
 
@@ -36,13 +32,7 @@ class StartupWithStoredPlaylist : public DialogTest,
   protected:
     void SetUp() override {
         DialogTest::SetUp();
-        listFile = std::filesystem::temp_directory_path() /
-                   ("talvero_ui_default_" + std::to_string(getpid()) + ".list");
-        std::ofstream(listFile, std::ios::binary) << "/m/zeta.mp3;/m/Alpha.mp3;/m/mid.mp3;";
-    }
-    void TearDown() override {
-        std::filesystem::remove(listFile);
-        DialogTest::TearDown();
+        listFile = folder.WriteText("Default.list", "/m/zeta.mp3;/m/Alpha.mp3;/m/mid.mp3;");
     }
 
     // Start-up as the program runs it: settings, playlist, dialog, then the first tick.
@@ -55,7 +45,8 @@ class StartupWithStoredPlaylist : public DialogTest,
         HandleTimerTick(dialog);
     }
 
-    std::filesystem::path listFile;
+    TempFolder folder;
+    std::string listFile;
 };
 
 TEST_P(StartupWithStoredPlaylist, FirstTickShowsTheListAndActsOnTheOptions) {

@@ -88,11 +88,11 @@ TEST_P(DecisionTable, ActsOnTheBoxesAndStoresOnlyWhatItRead) {
     EXPECT_EQ(g_random, c.randomRead ? c.random : !c.random);
     EXPECT_EQ(g_currentIndex, c.index);
     EXPECT_EQ(g_listMode, 1);
-    const PlaylistEntry& expectedTrack = EntryAt(c.index);
+    const char* const tracks[] = {"/m/one.mp3", "/m/two.mp3", "/m/three.mp3"};
     switch (c.action) {
         case DecisionCase::Replay:
         case DecisionCase::Start:
-            EXPECT_EQ(NowPlayingPath(), expectedTrack.path);
+            EXPECT_EQ(NowPlayingPath(), tracks[c.index]);
             EXPECT_EQ(g_controlRequest.load(), StopRequest);
             EXPECT_EQ(g_playRequest.load(), 1);
             break;
@@ -160,12 +160,15 @@ TEST_F(TimerTick, RandomPicksFollowRandFromAFreshStart) {
     g_listMode = 1;
 
     std::vector<uint32_t> picks;
+    std::vector<std::string> requested;
     for (size_t i = 0; i < kFirstRandomValues.size(); i++) {
         HandleTimerTick(dialog);
         picks.push_back(g_currentIndex);
-        EXPECT_EQ(NowPlayingPath(), EntryAt(g_currentIndex).path);
+        requested.push_back(NowPlayingPath());
     }
     EXPECT_EQ(picks, (std::vector<uint32_t>{1, 2, 4, 0, 4, 4, 3, 3, 2, 4}));
+    EXPECT_EQ(requested, (Strings{"/m/1.mp3", "/m/2.mp3", "/m/4.mp3", "/m/0.mp3", "/m/4.mp3",
+                                  "/m/4.mp3", "/m/3.mp3", "/m/3.mp3", "/m/2.mp3", "/m/4.mp3"}));
 }
 
 TEST_F(TimerTick, RandomWithASingleEntryAlwaysPicksIt) {

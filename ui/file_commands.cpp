@@ -1,5 +1,5 @@
 // The File-menu commands that ask for a file: OpenFile, OpenList, Add File and Add Path.
-#include "playlist/file_commands.h"
+#include "ui/file_commands.h"
 
 #include <algorithm>
 #include <cstring>

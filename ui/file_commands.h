@@ -1,4 +1,5 @@
-// The four File-menu commands that ask the user for a file, and the folder scan.
+// The four File-menu commands that ask the user for a file (OpenFile, OpenList, Add File, Add
+// Path), and the folder scan behind Add Path.
 #pragma once
 
 #include <cstdint>
