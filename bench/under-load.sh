@@ -81,7 +81,7 @@ check() {
     if "$CHECK" plays "$scratch/$name" 44100 "$@" >"$results/under-load-$name.txt" 2>&1; then
         verdict="held"
     else
-        verdict="FAILED: $(tail -n1 "$results/under-load-$name.txt")"
+        verdict="FAILED: $(grep '^talvero_e2e_check' "$results/under-load-$name.txt" | tail -n1)"
     fi
     plays=$(grep -c -v '^talvero_e2e_check' "$results/under-load-$name.txt" || true)
     exact=$(grep -c ' exact$' "$results/under-load-$name.txt" || true)
