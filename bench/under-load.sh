@@ -63,12 +63,15 @@ play_loaded() {
     program_pid=$!
     sleep $((minutes * 60))
     kill -0 "$program_pid" 2>/dev/null || fail "$name ended before the end of the measurement"
+    # The machine's own load beside the hogs: the load average over the last minutes of the run.
+    loads[$name]=$(cut -d' ' -f1-3 /proc/loadavg)
     kill "$program_pid"
     wait "$program_pid" 2>/dev/null || true
     program_pid=""
     e2e_record_stop
     stop_hogs
 }
+declare -A loads
 
 # check NAME EXPECTED...: the checker's verdict on the recording, one line per play.
 rows=()
@@ -78,11 +81,11 @@ check() {
     if "$CHECK" plays "$scratch/$name" 44100 "$@" >"$results/under-load-$name.txt" 2>&1; then
         verdict="held"
     else
-        verdict="FAILED: $(tail -n1 "$results/under-load-$name.txt")"
+        verdict="FAILED: $(grep '^talvero_e2e_check' "$results/under-load-$name.txt" | tail -n1)"
     fi
     plays=$(grep -c -v '^talvero_e2e_check' "$results/under-load-$name.txt" || true)
     exact=$(grep -c ' exact$' "$results/under-load-$name.txt" || true)
-    rows+=("| $name | $verdict | $plays | $exact |")
+    rows+=("| $name | ${loads[$name]} | $verdict | $plays | $exact |")
 }
 
 play_loaded talvero env XDG_CONFIG_HOME="$scratch/config" "$root/build/native/bin/talvero"
@@ -99,7 +102,7 @@ check mpg123 "${expected[@]}"
 {
     echo "Playback with two processor hogs at normal priority ($(date +%F)), $minutes minutes per player"
     echo
-    echo "| player | recording | plays heard (the last one cut off) | plays without any dropout |"
-    echo "|---|---|---:|---:|"
+    echo "| player | load average at the end (1, 5, 15 min) | recording | plays heard (the last one cut off) | plays without any dropout |"
+    echo "|---|---|---|---:|---:|"
     printf '%s\n' "${rows[@]}"
 } | tee "$results/under-load.md"

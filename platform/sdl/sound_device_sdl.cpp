@@ -253,7 +253,10 @@ SoundResult BufferPlay(SoundBuffer* buffer, uint32_t flags) {
 
 SoundResult BufferStop(SoundBuffer* buffer) {
     if (buffer->primary) return sdl::kInvalidParameter;
-    // Returns once the callback is not running; it is not called again until Play.
+    // Returns once the callback is not running; it is not called again until Play. A paused
+    // SDL device goes on handing silence to the sound server until it is closed with the ring;
+    // closing it here would cut off what the server still holds whenever it buffers more than
+    // the two callbacks' time SDL waits for on closing.
     SDL_PauseAudioDevice(buffer->device, 1);
     buffer->playing = false;
     return kSoundOk;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace talvero::testing {
 
@@ -41,10 +42,20 @@ std::vector<Frame> SoundingFrames(const std::vector<Frame>& frames, int* silentG
     return sounding;
 }
 
-long FirstDifference(const std::vector<Frame>& actual, const std::vector<Frame>& expected) {
-    auto [a, e] = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
-    if (a == actual.end() && e == expected.end()) return -1;
-    return static_cast<long>(a - actual.begin());
+std::string Difference(const std::vector<Frame>& heard, const std::vector<Frame>& expected) {
+    auto [h, e] = std::mismatch(heard.begin(), heard.end(), expected.begin(), expected.end());
+    if (h == heard.end() && e == expected.end()) return "";
+    std::ostringstream text;
+    text << heard.size() << " frames heard, " << expected.size() << " written; ";
+    if (h == heard.end() || e == expected.end()) {
+        text << "they agree up to frame " << (h - heard.begin()) << ", where one ends";
+        return text.str();
+    }
+    text << "at frame " << (h - heard.begin()) << " heard " << h->left << "/" << h->right
+         << ", written " << e->left << "/" << e->right;
+    auto source = std::find(expected.begin(), expected.end(), *h);
+    if (source != expected.end()) text << " (written frame " << (source - expected.begin()) << ")";
+    return text.str();
 }
 
 }  // namespace talvero::testing

@@ -26,8 +26,8 @@ uintmax_t FileBytes(const std::string& path);
 // number of silent stretches between them.
 std::vector<Frame> SoundingFrames(const std::vector<Frame>& frames, int* silentGaps = nullptr);
 
-// Index of the first frame where the two differ (the shorter one's length when one is a prefix
-// of the other), or -1 when they are equal.
-long FirstDifference(const std::vector<Frame>& actual, const std::vector<Frame>& expected);
+// Empty when the two are equal; otherwise where they first differ and which expected frame, if
+// any, was heard there instead (a frame from earlier is a repeat, from later a skip).
+std::string Difference(const std::vector<Frame>& heard, const std::vector<Frame>& expected);
 
 }  // namespace talvero::testing

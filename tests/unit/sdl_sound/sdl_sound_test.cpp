@@ -113,8 +113,7 @@ TEST_F(SdlSound, EveryWrittenFrameLeavesTheCallbackOnceAtItsVolume) {
         }
         int gaps = -1;
         std::vector<Frame> heard = testing::SoundingFrames(testing::ReadFrames(output_), &gaps);
-        EXPECT_EQ(testing::FirstDifference(heard, expected), -1)
-            << heard.size() << " frames heard, " << expected.size() << " written";
+        EXPECT_EQ(testing::Difference(heard, expected), "");
         EXPECT_EQ(gaps, 0);
     }
 }
@@ -161,7 +160,7 @@ TEST_F(SdlSound, StopHoldsTheCursorAndPlayGoesOnFromIt) {
     std::vector<Frame> expected;
     for (size_t n = 0; n < heard.size(); ++n)
         expected.push_back(SignalFrame(n % kRingFrames));
-    EXPECT_EQ(testing::FirstDifference(heard, expected), -1);
+    EXPECT_EQ(testing::Difference(heard, expected), "");
     EXPECT_GT(heard.size(), kRingFrames);  // it went around
     EXPECT_EQ(heard.size() % kRingFrames, end / 4);
     EXPECT_NE(stoppedAt, end);
