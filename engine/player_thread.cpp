@@ -1,12 +1,28 @@
 #include "engine/player_thread.h"
 
+#include <cstdio>
+
 #include "engine/player_control.h"
 #include "engine/player_state.h"
+#include "engine/ring_underruns.h"
+#include "platform/debug_output.h"
 #include "platform/system_clock.h"
 
 namespace talvero {
 
 constexpr uint32_t kPlayRequestPollInMs = 100;
+
+namespace {
+
+// After every play, for test harnesses and developers: how often the ring writer was overtaken.
+void ReportRingUnderruns() {
+    char text[64];
+    std::snprintf(text, sizeof text, "TALVERO ring underruns: %u\n",
+                  static_cast<unsigned>(g_ringUnderruns));
+    platform::WriteDebugText(text);
+}
+
+}  // namespace
 
 int PollPlayRequestOnce() {
     // Taking the flag before copying the path: a request posted meanwhile has already written
@@ -16,7 +32,7 @@ int PollPlayRequestOnce() {
     g_statusShown.store(0);
     char path[kPathBytes];
     CopyNowPlayingPath(path);
-    g_player.PlayFile(g_ownerWindow, path);
+    if (g_player.PlayFile(g_ownerWindow, path) != 0) ReportRingUnderruns();
     // g_decoding before g_statusShown, here and above: the timer tick claims g_statusShown and
     // then reads g_decoding, so the line it writes after a claim always shows the new state.
     g_decoding.store(0);
