@@ -32,4 +32,8 @@ scripts/windows-smoke-test.sh
 
 # End-to-end: the x86_64 program under Wine, driven through its windows, its sound recorded
 # and compared sample by sample (tests/e2e/run-scenario.sh; one scenario at a time).
-ctest --preset native --label-regex e2e
+# The reruns (only ever for a sound-path dropout) are totalled whether or not the run passed.
+e2e_status=0
+ctest --preset native --label-regex e2e || e2e_status=$?
+tests/e2e/rerun-total.sh build/native
+exit "$e2e_status"

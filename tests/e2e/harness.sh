@@ -114,7 +114,8 @@ e2e_record_stop() {
 
 # Starts the program in folder $1 and waits for its main dialog.
 e2e_start_program() {
-    (cd "$1" && exec "$WINE" "$PROGRAM") >"$scratch/program.log" 2>&1 &
+    # The debugstr channel carries the program's diagnostic output (see expect_no_program_underruns).
+    (cd "$1" && WINEDEBUG=-all,+debugstr exec "$WINE" "$PROGRAM") >>"$scratch/program.log" 2>&1 &
     program_pid=$!
     drive wait >/dev/null || fail "the main dialog did not appear"
 }
@@ -164,8 +165,10 @@ e2e_quit_program() {
     wait "$program_pid" || status=$?
     program_pid=""
     [ "$status" -eq 0 ] || fail "the program ended with status $status"
+    expect_no_program_underruns
 }
 
+program_reported() { grep -aq 'TALVERO ring underruns:' "$scratch/program.log"; }
 program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
 
 # Waits up to $1 seconds until the status line equals $2.
@@ -247,18 +250,45 @@ make_mp3() {
 # "<rate> <bit rate> <frames>" of an MP3 file, from the reference decoder.
 mp3_info() { "$CHECK" info "$1"; }
 
-# Runs a check of talvero_e2e_check (its arguments follow); fails with message $1 when it does
-# not hold, and with the sound-path status when a long silence in the sound path broke it.
+# Runs a check of talvero_e2e_check (its arguments follow), printing what it prints; fails with
+# message $1 when it does not hold. A check that proved a sound-path dropout (its status 3) ends
+# the scenario with the sound-path status, so that it is run again, but only when the program
+# counted no underrun of its own: a silence the program saw is the program's. Every check's
+# output (its dropout counts) is appended to E2E_DROPOUT_LOG for the figures of many runs.
 check_sound() {
     local message=$1 status=0
     shift
-    "$CHECK" "$@" || status=$?
+    "$CHECK" "$@" >"$scratch/check.out" 2>"$scratch/check.err" || status=$?
+    cat "$scratch/check.out"
+    cat "$scratch/check.err" >&2
+    if [ -n "${E2E_DROPOUT_LOG:-}" ]; then
+        sed "s/^/${E2E_SCENARIO:-?} $1 status $status: /" "$scratch/check.out" "$scratch/check.err" \
+            >>"$E2E_DROPOUT_LOG"
+    fi
+    wait_until 2 program_reported || true
+    expect_no_program_underruns played
     case $status in
         0) ;;
-        3) echo "FAILED: $message: a long silence in the sound path, not the program's doing as far as can be told" >&2
+        3) echo "FAILED: $message: a sound-path dropout (the program counted no underrun)" >&2
+           [ -n "${E2E_CAUSE_FILE:-}" ] && cat "$scratch/check.err" >"$E2E_CAUSE_FILE"
            exit "$E2E_SOUND_PATH_STATUS" ;;
         *) fail "$message" ;;
     esac
+}
+
+# The program reports, after every play, how often the play cursor overtook its ring writer
+# ("TALVERO ring underruns: N" through OutputDebugStringA, which Wine's debugstr channel writes
+# to the program's log). Fails on any count above 0; and, with "played", when no report came at
+# all, since a check that cannot see a fault would be no check.
+expect_no_program_underruns() {
+    local reports total
+    reports=$(grep -aho 'TALVERO ring underruns: [0-9]*' "$scratch/program.log" 2>/dev/null |
+        awk '{ print $NF }' || true)
+    if [ "${1:-}" = played ] && [ -z "$reports" ]; then
+        fail "the program reported no ring underrun count after its plays"
+    fi
+    total=$(awk '{ s += $1 } END { print s + 0 }' <<<"$reports")
+    [ "$total" -eq 0 ] || fail "the program counted $total ring underruns (its writer was overtaken)"
 }
 
 # The plays heard so far in recording $1 (rate $2) of the files after them, one a line; fails
