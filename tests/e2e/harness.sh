@@ -160,11 +160,18 @@ settle_after_dialog() { sleep "$DIALOG_SETTLE_TIME"; }
 # Quits through the menu and waits for the program to end with status 0.
 e2e_quit_program() {
     drive command "$CMD_QUIT" >/dev/null || fail "could not send Quit"
-    wait_until "$PROGRAM_END_LIMIT" program_ended || fail "the program did not end after Quit"
+    e2e_wait_program_end
+}
+
+# Waits for the program to end after a Quit, with status 0 and no underrun of its ring writer;
+# $1 names the moment in a failure's message.
+e2e_wait_program_end() {
+    local when=${1:+"$1: "}
+    wait_until "$PROGRAM_END_LIMIT" program_ended || fail "${when}the program did not end after Quit"
     local status=0
     wait "$program_pid" || status=$?
     program_pid=""
-    [ "$status" -eq 0 ] || fail "the program ended with status $status"
+    [ "$status" -eq 0 ] || fail "${when}the program ended with status $status"
     expect_no_program_underruns
 }
 

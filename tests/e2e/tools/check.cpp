@@ -16,6 +16,13 @@
 //   talvero_e2e_check volume RECORDING RATE FILE.mp3 COMMAND_US LIMIT_MS DROP_DB TOLERANCE_DB
 //       the recording holds the file exactly at full volume until, no later than LIMIT_MS after
 //       the command, it drops by DROP_DB (within TOLERANCE_DB) for the rest of the file
+//   talvero_e2e_check levels RECORDING RATE FILE.mp3 LAST_MS PRESS_US...
+//       one play of the file from its start at full volume, with volume presses at the times
+//       given; prints the level in dB after each press (from 150 ms after it until the next
+//       press, the last one for LAST_MS), or "silent"
+//   talvero_e2e_check span RECORDING RATE FILE.mp3 TOLERANCE_MS
+//       one play of the file at another rate than the sink's (resampled on the way): its sound
+//       lasts as long as the file's within TOLERANCE_MS, with no silence of a chunk inside
 //   talvero_e2e_check edges RECORDING RATE PLAY_US STOP_US
 //       prints "play MS stop MS": how long after the two commands the recording's first sound
 //       begins and its last sound ends (for any sound, not a file's)
@@ -46,6 +53,8 @@ int Usage() {
         "       talvero_e2e_check stop RECORDING RATE FILE.mp3 COMMAND_US LIMIT_MS\n"
         "       talvero_e2e_check volume RECORDING RATE FILE.mp3 COMMAND_US LIMIT_MS DROP_DB "
         "TOLERANCE_DB\n"
+        "       talvero_e2e_check levels RECORDING RATE FILE.mp3 LAST_MS PRESS_US...\n"
+        "       talvero_e2e_check span RECORDING RATE FILE.mp3 TOLERANCE_MS\n"
         "       talvero_e2e_check edges RECORDING RATE PLAY_US STOP_US\n"
         "       talvero_e2e_check timings RECORDING RATE FILE.mp3 PLAY_US VOLUME_US STOP_US "
         "DROP_DB TOLERANCE_DB\n");
@@ -88,6 +97,13 @@ int main(int argc, char** argv) {
         outcome = MeasureTimings(recording, LoadExpected(argv[4]), std::atoll(argv[5]),
                                  std::atoll(argv[6]), std::atoll(argv[7]), std::atof(argv[8]),
                                  std::atof(argv[9]));
+    } else if (action == "levels" && argc >= 7) {
+        std::vector<long long> presses;
+        for (int i = 6; i < argc; ++i)
+            presses.push_back(std::atoll(argv[i]));
+        outcome = MeasureLevels(recording, LoadExpected(argv[4]), presses, std::atof(argv[5]));
+    } else if (action == "span" && argc == 6) {
+        outcome = MeasureSpan(recording, LoadExpected(argv[4]), std::atof(argv[5]));
     } else {
         return Usage();
     }

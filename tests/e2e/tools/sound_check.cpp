@@ -1,5 +1,6 @@
 #include "tests/e2e/tools/sound_check.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -229,6 +230,12 @@ bool FindOnlyPlay(const Recording& recording, const Expected& expected, Play& pl
     return true;
 }
 
+// The recording frame that passed the sink at a host-clock time.
+size_t FrameAt(const Recording& recording, long long timeInUs) {
+    long long frame = (timeInUs - recording.FrameTimeInUs(0)) * recording.rateInHz / 1000000;
+    return frame < 0 ? 0 : static_cast<size_t>(frame);
+}
+
 double MillisecondsAfter(const Recording& recording, size_t frame, long long commandInUs) {
     return static_cast<double>(recording.FrameTimeInUs(static_cast<long long>(frame)) -
                                commandInUs) /
@@ -365,6 +372,115 @@ bool HeldMeasureEdges(const Recording& recording, long long playInUs, long long 
     return true;
 }
 
+// The shift (recording frame minus file frame) near `around` at which frames [from, to) of the
+// recording look most like the file, by normalised correlation; false for a silent window.
+bool BestShift(const Recording& recording, size_t from, size_t to, const Expected& expected,
+               long long around, long long reach, long long& shift) {
+    double best = 0;
+    bool found = false;
+    for (long long candidate = around - reach; candidate <= around + reach; ++candidate) {
+        double products = 0, heard = 0, file = 0;
+        for (size_t frame = from; frame < to; ++frame) {
+            long long at = static_cast<long long>(frame) - candidate;
+            if (at < 0 || at >= static_cast<long long>(expected.frameCount)) continue;
+            for (size_t channel = 0; channel < 2; ++channel) {
+                double r = recording.samples[2 * frame + channel];
+                double f = expected.sound.samples[2 * static_cast<size_t>(at) + channel];
+                products += r * f;
+                heard += r * r;
+                file += f * f;
+            }
+        }
+        if (heard == 0 || file == 0) continue;
+        double likeness = std::fabs(products) / std::sqrt(heard * file);
+        if (!found || likeness > best) {
+            best = likeness;
+            shift = candidate;
+            found = true;
+        }
+    }
+    return found;
+}
+
+bool HeldMeasureLevels(const Recording& recording, const Expected& expected,
+                       const std::vector<long long>& pressesInUs, double lastWindowInMs) {
+    Play loud;
+    if (!FindOnlyPlay(recording, expected, loud)) return false;
+    const size_t settleFrames = static_cast<size_t>(kLevelSettleInS * recording.rateInHz);
+    const size_t searchFrames = recording.rateInHz / 10;
+    const long long reach = 2 * (recording.rateInHz / 60);
+    long long shift = static_cast<long long>(loud.start);
+    for (size_t press = 0; press < pressesInUs.size(); ++press) {
+        const size_t from = FrameAt(recording, pressesInUs[press]) + settleFrames;
+        const size_t to =
+            press + 1 < pressesInUs.size()
+                ? FrameAt(recording, pressesInUs[press + 1])
+                : FrameAt(recording,
+                          pressesInUs[press] + static_cast<long long>(lastWindowInMs * 1000));
+        if (from + searchFrames > to || to > recording.FrameCount())
+            return Fail("the window after press " + std::to_string(press + 1) +
+                        " lies outside the play");
+        if (!BestShift(recording, from, from + searchFrames, expected, shift, reach, shift)) {
+            Report("silent\n");
+            continue;
+        }
+        if (static_cast<long long>(from) < shift ||
+            static_cast<size_t>(static_cast<long long>(to) - shift) > expected.frameCount)
+            return Fail("the window after press " + std::to_string(press + 1) +
+                        " is past the file");
+        double gain = MeasureGain(recording, from, to, expected,
+                                  static_cast<size_t>(static_cast<long long>(from) - shift));
+        Report("%.2f\n", 20.0 * std::log10(std::fabs(gain)));
+    }
+    return true;
+}
+
+// The sounding part of a frame range: its first and last sounding frames, [first, end).
+void SoundingSpan(const std::vector<int16_t>& samples, size_t frames, size_t& first, size_t& end) {
+    first = 0;
+    while (first < frames && samples[2 * first] == 0 && samples[2 * first + 1] == 0)
+        ++first;
+    end = frames;
+    while (end > first && samples[2 * end - 2] == 0 && samples[2 * end - 1] == 0)
+        --end;
+}
+
+bool HeldMeasureSpan(const Recording& recording, const Expected& expected, double toleranceInMs) {
+    size_t first = FindSound(recording, 0);
+    if (first == recording.FrameCount()) return Fail("the recording is silent");
+    size_t end = recording.FrameCount();
+    while (FrameIsSilent(recording, end - 1))
+        --end;
+    // A silence of the sound server inside the play delays the rest without losing any of it,
+    // so silent runs count out of the length; a single silent frame is the sound crossing zero.
+    size_t silentFrames = 0;
+    size_t longestSilence = 0;
+    for (size_t frame = first; frame < end;) {
+        size_t silent = 0;
+        while (frame + silent < end && FrameIsSilent(recording, frame + silent))
+            ++silent;
+        if (silent > 1) silentFrames += silent;
+        longestSilence = std::max(longestSilence, silent);
+        frame += silent + 1;
+    }
+    size_t fileFirst = 0, fileEnd = 0;
+    SoundingSpan(expected.sound.samples, expected.frameCount, fileFirst, fileEnd);
+    const double heardInMs =
+        1000.0 * static_cast<double>(end - first - silentFrames) / recording.rateInHz;
+    const double fileInMs =
+        1000.0 * static_cast<double>(fileEnd - fileFirst) / expected.sound.firstSampleRate;
+    const double silenceInMs = 1000.0 * static_cast<double>(silentFrames) / recording.rateInHz;
+    Report(
+        "heard %.1f ms of sound, the file has %.1f ms; %.1f ms of silence within (longest %zu "
+        "frames)\n",
+        heardInMs, fileInMs, silenceInMs, longestSilence);
+    if (longestSilence >= recording.rateInHz / 60)
+        return Fail("a silence of a chunk or more within the sound");
+    if (std::fabs(heardInMs - fileInMs) > toleranceInMs)
+        return Fail("the sound is not as long as the file's");
+    return true;
+}
+
 // Runs one check with a fresh report and turns what it found into an outcome.
 template <typename Check>
 Outcome Run(Check check) {
@@ -437,6 +553,15 @@ Outcome MeasureTimings(const Recording& recording, const Expected& expected, lon
 
 Outcome MeasureEdges(const Recording& recording, long long playInUs, long long stopInUs) {
     return Run([&] { return HeldMeasureEdges(recording, playInUs, stopInUs); });
+}
+
+Outcome MeasureLevels(const Recording& recording, const Expected& expected,
+                      const std::vector<long long>& pressesInUs, double lastWindowInMs) {
+    return Run([&] { return HeldMeasureLevels(recording, expected, pressesInUs, lastWindowInMs); });
+}
+
+Outcome MeasureSpan(const Recording& recording, const Expected& expected, double toleranceInMs) {
+    return Run([&] { return HeldMeasureSpan(recording, expected, toleranceInMs); });
 }
 
 }  // namespace talvero::e2e

@@ -26,6 +26,9 @@
 namespace talvero::e2e {
 
 constexpr int kMostDropoutsPerPlay = 8;
+// How long after a volume press its level is measured: the player reads requests between
+// frames and the sound path lies some tens of milliseconds behind the ring.
+constexpr double kLevelSettleInS = 0.15;
 
 // What a file must sound like, from the reference decoder.
 struct Expected {
@@ -68,5 +71,14 @@ Outcome MeasureTimings(const Recording& recording, const Expected& expected, lon
                        double toleranceInDb);
 // Reports "play MS stop MS": the first sound's start and the last sound's end after the commands.
 Outcome MeasureEdges(const Recording& recording, long long playInUs, long long stopInUs);
+
+// The single play of `expected`, starting at full volume, with a volume press at each time:
+// reports the level in dB after each press, measured from kLevelSettleInS after it until the
+// next press (the last window lasts lastWindowInMs), or "silent".
+Outcome MeasureLevels(const Recording& recording, const Expected& expected,
+                      const std::vector<long long>& pressesInUs, double lastWindowInMs);
+// A play that was resampled on its way (the file's rate is not the sink's): its sound lasts as
+// long as the file's, within toleranceInMs, with no silence of a chunk or more inside.
+Outcome MeasureSpan(const Recording& recording, const Expected& expected, double toleranceInMs);
 
 }  // namespace talvero::e2e
