@@ -193,5 +193,50 @@ TEST(SoundCheck, StopHoldsOnlyWhenNothingFollows) {
     EXPECT_EQ(CheckStop(MakeRecording(play), Fixture(), stopInUs, 100).verdict, Verdict::Fails);
 }
 
+// The host-clock time, in microseconds, at which recording frame `frame` passed the sink.
+long long TimeOfFrame(size_t frame) {
+    return static_cast<long long>(frame) * 1000000 / kRate;
+}
+
+// Levels: the file at full volume from its first sound, a second press 0.26 s later, and the
+// level the recording holds from 20 ms after that press on.
+TEST(SoundCheck, LevelsAreMeasuredAfterEachPress) {
+    struct Row {
+        float gainAfterSecondPress;
+        const char* report;
+    };
+    const Row rows[] = {
+        {1.0f, "0.00\n0.00\n"}, {0.31622776f, "0.00\n-10.00\n"}, {0.0f, "0.00\nsilent\n"}};
+    const size_t firstPress = Fixture().firstSoundingFrame;
+    const size_t secondPress = firstPress + kRate * 26 / 100;
+    const size_t change = secondPress + kRate / 50;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.gainAfterSecondPress);
+        Frames play = FileFrames(0, change);
+        Append(play, FileFrames(change, Fixture().frameCount, row.gainAfterSecondPress));
+        Outcome outcome =
+            MeasureLevels(MakeRecording(play), Fixture(),
+                          {TimeOfFrame(kLead + firstPress), TimeOfFrame(kLead + secondPress)}, 250);
+        EXPECT_EQ(outcome.verdict, Verdict::Holds) << outcome.message;
+        EXPECT_EQ(outcome.report, row.report);
+    }
+}
+
+// Span: a play heard at another rate than the file's is checked by its length. Here the rates
+// are the same, so the edits show exactly: a short server silence delays the sound without
+// shortening it; a lost chunk (16.7 ms) or a skipped period (10 ms) shortens it beyond 5 ms.
+TEST(SoundCheck, SpanHoldsWhenTheWholeFileWasHeard) {
+    const std::pair<Edit, Verdict> rows[] = {{Edit::None, Verdict::Holds},
+                                             {Edit::ServerSilence, Verdict::Holds},
+                                             {Edit::SkippedPeriod, Verdict::Fails},
+                                             {Edit::ChunkMissing, Verdict::Fails},
+                                             {Edit::LongSilence, Verdict::Fails}};
+    for (auto [edit, verdict] : rows) {
+        SCOPED_TRACE(static_cast<int>(edit));
+        Outcome outcome = MeasureSpan(MakeRecording(EditedPlay(edit)), Fixture(), 5);
+        EXPECT_EQ(outcome.verdict, verdict) << outcome.report << outcome.message;
+    }
+}
+
 }  // namespace
 }  // namespace talvero::e2e
