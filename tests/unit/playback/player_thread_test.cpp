@@ -75,7 +75,6 @@ TEST_F(PlayerThread, MissingFileStillRaisesAndLowersDecoding) {
 // Each play ends with the ring writer's underrun count on the diagnostic output (a debugger's
 // window, out of the user's sight); a file that does not open is no play.
 TEST_F(PlayerThread, EveryPlayReportsItsRingUnderruns) {
-    sim::TakeDebugTexts();
     PostPlay(folder_.Path() + "/missing.mp3");
     PollPlayRequestOnce();
     EXPECT_TRUE(sim::TakeDebugTexts().empty());
