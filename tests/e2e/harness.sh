@@ -263,6 +263,22 @@ mp3_info() { "$CHECK" info "$1"; }
 # counted no underrun of its own: a silence the program saw is the program's. Every check's
 # output (its dropout counts) is appended to E2E_DROPOUT_LOG for the figures of many runs.
 check_sound() {
+    local status=0
+    try_sound_check "$@" || status=$?
+    [ "$status" -eq 3 ] && e2e_end_for_sound_path "$1: a sound-path dropout (the program counted no underrun)"
+    return 0
+}
+
+# Ends the scenario with the sound-path status, the last check's message as the cause.
+e2e_end_for_sound_path() {
+    echo "FAILED: $1" >&2
+    [ -n "${E2E_CAUSE_FILE:-}" ] && cat "$scratch/check.err" >"$E2E_CAUSE_FILE"
+    exit "$E2E_SOUND_PATH_STATUS"
+}
+
+# As check_sound, but returns 3 on a proven sound-path dropout instead of ending the scenario,
+# for a scenario that repeats only the step it happened in (see e2e_note_rerun).
+try_sound_check() {
     local message=$1 status=0
     shift
     "$CHECK" "$@" >"$scratch/check.out" 2>"$scratch/check.err" || status=$?
@@ -275,12 +291,20 @@ check_sound() {
     wait_until 2 program_reported || true
     expect_no_program_underruns played
     case $status in
-        0) ;;
-        3) echo "FAILED: $message: a sound-path dropout (the program counted no underrun)" >&2
-           [ -n "${E2E_CAUSE_FILE:-}" ] && cat "$scratch/check.err" >"$E2E_CAUSE_FILE"
-           exit "$E2E_SOUND_PATH_STATUS" ;;
+        0 | 3) return "$status" ;;
         *) fail "$message" ;;
     esac
+}
+
+# Prints and logs (like tests/e2e/run-scenario.sh does for a whole scenario) that step $1 is
+# run again for the sound-path dropout the last check proved.
+e2e_note_rerun() {
+    local cause
+    cause=$(tr '\n' ' ' <"$scratch/check.err")
+    echo "RERUN ${E2E_SCENARIO:-?} ($1): sound-path dropout: $cause"
+    if [ -n "${E2E_RERUN_LOG:-}" ]; then
+        printf '%s\t%s\t%s\n' "${E2E_SCENARIO:-?}" "$1" "$cause" >>"$E2E_RERUN_LOG"
+    fi
 }
 
 # The program reports, after every play, how often the play cursor overtook its ring writer

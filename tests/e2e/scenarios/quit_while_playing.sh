@@ -1,8 +1,12 @@
 # Quit while a file plays, 20 times in a row, each at another moment of the file (from its
 # first sound to near its end): every time the program ends with status 0, writes both
 # "Config.dat" and "Default.list", and nothing is heard after the Quit has taken effect.
+# In about one play in ten of a program just started, the sound path fell silent for 0.2 to
+# 0.4 s early in the play and then went on where it was (waiting 2 s after the start made no
+# difference): a quit whose check proves such a dropout is repeated, printed and counted.
 readonly QUITS=20
 readonly QUIT_LIMIT_MS=200  # from the Quit command to the end of the sound
+readonly STEP_RERUNS=5
 
 run_scenario() {
     e2e_start 44100
@@ -16,15 +20,16 @@ run_scenario() {
     local stored
     stored=$(cat "$run/Default.list")
 
-    local quit delay answer
-    for ((quit = 1; quit <= QUITS; quit++)); do
+    # A quit whose recording proved a sound-path dropout is made again (at most
+    # STEP_RERUNS times in all), rather than the whole scenario.
+    local quit=1 reruns=0 delay answer status
+    while [ "$quit" -le "$QUITS" ]; do
         # From right after the first sound to 1.8 s into the 2-second file.
         delay=$(awk -v n="$quit" -v of="$QUITS" 'BEGIN { printf "%.2f", (n - 1) * 1.8 / (of - 1) }')
         rm -f "$run/Config.dat"
         touch -d '2001-01-01' "$run/Default.list"
         e2e_start_program "$run"
         wait_until 5 items_are long.mp3 || fail "quit $quit: the list came back as '$(drive items)'"
-        settle_after_start
         e2e_record_start "$scratch/quit$quit"
         drive select long.mp3 >/dev/null
         drive command "$CMD_PLAY" >/dev/null
@@ -39,17 +44,16 @@ run_scenario() {
         [ "$(stat -c %Y "$run/Default.list")" -gt "$(date -d '2001-01-02' +%s)" ] ||
             fail "quit $quit: Default.list was not written"
         expect_equal "$(cat "$run/Default.list")" "$stored" "quit $quit: Default.list"
-        check_quit_sound "$quit" "$answer"
+        status=0
+        try_sound_check "quit $quit: the sound did not end as it should" stop "$scratch/quit$quit" \
+            "$E2E_SINK_RATE" "$music/long.mp3" "$(action_time "$answer")" "$QUIT_LIMIT_MS" || status=$?
+        if [ "$status" -eq 3 ]; then
+            reruns=$((reruns + 1))
+            [ "$reruns" -le "$STEP_RERUNS" ] ||
+                e2e_end_for_sound_path "quit $quit: a sound-path dropout in more than $STEP_RERUNS quits"
+            e2e_note_rerun "quit $quit"
+            continue
+        fi
+        quit=$((quit + 1))
     done
-}
-
-# A program just started under Wine still has work going on for a moment (its dialog, Wine's
-# services); sound played meanwhile can lose time in Wine's sound driver, as after a dialog.
-settle_after_start() { sleep 0.5; }
-
-# The recording of quit $1 holds the file from its start until it stops, no later than the
-# limit after the Quit ($2 is the driver's answer).
-check_quit_sound() {
-    check_sound "quit $1: the sound did not end as it should" \
-        stop "$scratch/quit$1" "$E2E_SINK_RATE" "$music/long.mp3" "$(action_time "$2")" "$QUIT_LIMIT_MS"
 }

@@ -16,7 +16,7 @@ run_scenario() {
     local run music
     run=$(e2e_folder run)
     music=$(e2e_folder music)
-    make_mp3 "$music/long.mp3" 44100 2 8 sine 200-2000 sine 300-900
+    make_mp3 "$music/long.mp3" 44100 2 11 sine 200-2000 sine 300-900
     e2e_start_program "$run"
     drive choose "$CMD_ADDFILE" "$(winpath "$music")" long.mp3 >/dev/null || fail "Add File failed"
     settle_after_dialog

@@ -251,9 +251,15 @@ bool HeldCheckStop(const Recording& recording, const Expected& expected, long lo
     size_t after = FindSound(recording, play.end);
     if (after != recording.FrameCount()) {
         g_longSilence = play.longSilence;
+        char timing[120];
+        std::snprintf(timing, sizeof timing,
+                      " (the sound paused %.1f ms after the command and came again %.1f ms after "
+                      "it)",
+                      MillisecondsAfter(recording, play.end, commandInUs),
+                      MillisecondsAfter(recording, after, commandInUs));
         return Fail(std::to_string(play.fileFrames) + " frames of the file were heard, then at " +
                     Describe(recording, after) + " something else: " +
-                    DescribeDifference(recording, after, expected, play.fileFrames));
+                    DescribeDifference(recording, after, expected, play.fileFrames) + timing);
     }
     double endInMs = MillisecondsAfter(recording, play.end, commandInUs);
     Report("heard %zu of %zu frames (%s); the sound ends %.1f ms after the command\n",
@@ -402,6 +408,16 @@ bool BestShift(const Recording& recording, size_t from, size_t to, const Expecte
     return found;
 }
 
+// The sounding part of a frame range: its first and last sounding frames, [first, end).
+void SoundingSpan(const std::vector<int16_t>& samples, size_t frames, size_t& first, size_t& end) {
+    first = 0;
+    while (first < frames && samples[2 * first] == 0 && samples[2 * first + 1] == 0)
+        ++first;
+    end = frames;
+    while (end > first && samples[2 * end - 2] == 0 && samples[2 * end - 1] == 0)
+        --end;
+}
+
 bool HeldMeasureLevels(const Recording& recording, const Expected& expected,
                        const std::vector<long long>& pressesInUs, double lastWindowInMs) {
     Play loud;
@@ -410,6 +426,8 @@ bool HeldMeasureLevels(const Recording& recording, const Expected& expected,
     const size_t searchFrames = recording.rateInHz / 10;
     const long long reach = 2 * (recording.rateInHz / 60);
     long long shift = static_cast<long long>(loud.start);
+    size_t fileFirst = 0, fileEnd = 0;
+    SoundingSpan(expected.sound.samples, expected.frameCount, fileFirst, fileEnd);
     for (size_t press = 0; press < pressesInUs.size(); ++press) {
         const size_t from = FrameAt(recording, pressesInUs[press]) + settleFrames;
         const size_t to =
@@ -425,24 +443,14 @@ bool HeldMeasureLevels(const Recording& recording, const Expected& expected,
             continue;
         }
         if (static_cast<long long>(from) < shift ||
-            static_cast<size_t>(static_cast<long long>(to) - shift) > expected.frameCount)
+            static_cast<size_t>(static_cast<long long>(to) - shift) > fileEnd)
             return Fail("the window after press " + std::to_string(press + 1) +
-                        " is past the file");
+                        " is past the end of the file's sound");
         double gain = MeasureGain(recording, from, to, expected,
                                   static_cast<size_t>(static_cast<long long>(from) - shift));
         Report("%.2f\n", 20.0 * std::log10(std::fabs(gain)));
     }
     return true;
-}
-
-// The sounding part of a frame range: its first and last sounding frames, [first, end).
-void SoundingSpan(const std::vector<int16_t>& samples, size_t frames, size_t& first, size_t& end) {
-    first = 0;
-    while (first < frames && samples[2 * first] == 0 && samples[2 * first + 1] == 0)
-        ++first;
-    end = frames;
-    while (end > first && samples[2 * end - 2] == 0 && samples[2 * end - 1] == 0)
-        --end;
 }
 
 bool HeldMeasureSpan(const Recording& recording, const Expected& expected, double toleranceInMs) {
