@@ -224,16 +224,25 @@ status_is_one_of() {
 items_are() { [ "$(drive items)" = "$1" ]; }
 
 # The start of the scenarios that act on one playing file: the sound server at 44.1 kHz, the
-# program started in $run, and a 3-second file, $music/long.mp3, added through Add File.
+# program started in $run, and a file of $1 seconds (3 when not given), $music/long.mp3, added
+# through Add File.
 e2e_start_with_one_file() {
     e2e_start 44100
     run=$(e2e_folder run)
     music=$(e2e_folder music)
-    make_mp3 "$music/long.mp3" 44100 2 3 sine 200-2000 sine 300-900
+    make_mp3 "$music/long.mp3" 44100 2 "${1:-3}" sine 200-2000 sine 300-900
     e2e_start_program "$run"
     drive choose "$CMD_ADDFILE" "$(winpath "$music")" long.mp3 >/dev/null || fail "Add File failed"
     settle_after_dialog
     wait_until 5 items_are long.mp3 || fail "the list box shows '$(drive items)'"
+}
+
+# Add Path on folder $1, choosing its file $2 in the open-file dialog; the list box must then
+# show the items $3 (one a line).
+e2e_add_path() {
+    drive choose "$CMD_ADDPATH" "$(winpath "$1")" "$2" >/dev/null || fail "Add Path failed"
+    wait_until 5 items_are "$3" || fail "after Add Path the list box shows '$(drive items)'"
+    settle_after_dialog
 }
 
 # Compares two values and fails with a message naming them.

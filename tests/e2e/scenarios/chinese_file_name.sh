@@ -16,9 +16,7 @@ run_scenario() {
     name=$(gbk "$CHINESE_NAME")
     e2e_start_program "$run"
 
-    drive choose "$CMD_ADDPATH" "$(winpath "$music")" notes.wav >/dev/null || fail "Add Path failed"
-    wait_until 5 items_are "$name" || fail "the list box shows '$(drive items | iconv -f GBK)'"
-    settle_after_dialog
+    e2e_add_path "$music" notes.wav "$name"
 
     local rate bitrate frames
     read -r rate bitrate frames < <(mp3_info "$music/$CHINESE_NAME")

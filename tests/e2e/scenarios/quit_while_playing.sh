@@ -9,13 +9,8 @@ readonly QUIT_LIMIT_MS=200  # from the Quit command to the end of the sound
 readonly STEP_RERUNS=5
 
 run_scenario() {
-    e2e_start 44100
     local run music
-    run=$(e2e_folder run)
-    music=$(e2e_folder music)
-    make_mp3 "$music/long.mp3" 44100 2 2 sine 200-2000 sine 300-900
-    e2e_start_program "$run"
-    drive choose "$CMD_ADDFILE" "$(winpath "$music")" long.mp3 >/dev/null || fail "Add File failed"
+    e2e_start_with_one_file 2
     e2e_quit_program
     local stored
     stored=$(cat "$run/Default.list")

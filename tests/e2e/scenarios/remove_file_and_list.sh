@@ -11,9 +11,7 @@ run_scenario() {
     make_mp3 "$music/bass.mp3" 44100 2 3 sine 120-180 sine 200-260
     make_mp3 "$music/cello.mp3" 44100 2 0.4 sine 900-700 sine 1200-1500
     e2e_start_program "$run"
-    drive choose "$CMD_ADDPATH" "$(winpath "$music")" alto.mp3 >/dev/null || fail "Add Path failed"
-    wait_until 5 items_are $'alto.mp3\nbass.mp3\ncello.mp3' || fail "the list box shows '$(drive items)'"
-    settle_after_dialog
+    e2e_add_path "$music" alto.mp3 $'alto.mp3\nbass.mp3\ncello.mp3'
 
     # Remove File while the file plays: the sound stops as at Stop, and the item goes.
     e2e_record_start "$scratch/removed"

@@ -12,9 +12,7 @@ run_scenario() {
     make_mp3 "$music/first.mp3" 44100 2 0.6 sine 300-900 sine 450-1300
     make_mp3 "$music/second.mp3" 22050 2 0.8 sine 700-200 sine 250-1000
     e2e_start_program "$run"
-    drive choose "$CMD_ADDPATH" "$(winpath "$music")" first.mp3 >/dev/null || fail "Add Path failed"
-    wait_until 5 items_are $'first.mp3\nsecond.mp3' || fail "the list box shows '$(drive items)'"
-    settle_after_dialog
+    e2e_add_path "$music" first.mp3 $'first.mp3\nsecond.mp3'
 
     e2e_record_start "$scratch/first"
     drive select first.mp3 >/dev/null

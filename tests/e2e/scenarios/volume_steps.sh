@@ -12,14 +12,8 @@ readonly COARSE_EXTRA_DB=7
 readonly LAST_WINDOW_MS=250
 
 run_scenario() {
-    e2e_start 44100
     local run music
-    run=$(e2e_folder run)
-    music=$(e2e_folder music)
-    make_mp3 "$music/long.mp3" 44100 2 11 sine 200-2000 sine 300-900
-    e2e_start_program "$run"
-    drive choose "$CMD_ADDFILE" "$(winpath "$music")" long.mp3 >/dev/null || fail "Add File failed"
-    settle_after_dialog
+    e2e_start_with_one_file 11
 
     # The presses and the level each leaves, in dB.
     local presses=("$IDC_VOLUMEUP") levels=(0) step
