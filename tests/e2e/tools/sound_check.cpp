@@ -418,12 +418,15 @@ void SoundingSpan(const std::vector<int16_t>& samples, size_t frames, size_t& fi
         --end;
 }
 
+// The level of each press is the median of the levels of 20 ms blocks of its window, each block
+// aligned with the file on its own near the last one: a dropout in the sound path moves the
+// alignment and spoils a block or two, not the measure.
 bool HeldMeasureLevels(const Recording& recording, const Expected& expected,
                        const std::vector<long long>& pressesInUs, double lastWindowInMs) {
     Play loud;
     if (!FindOnlyPlay(recording, expected, loud)) return false;
     const size_t settleFrames = static_cast<size_t>(kLevelSettleInS * recording.rateInHz);
-    const size_t searchFrames = recording.rateInHz / 10;
+    const size_t blockFrames = recording.rateInHz / 50;
     const long long reach = 2 * (recording.rateInHz / 60);
     long long shift = static_cast<long long>(loud.start);
     size_t fileFirst = 0, fileEnd = 0;
@@ -435,20 +438,31 @@ bool HeldMeasureLevels(const Recording& recording, const Expected& expected,
                 ? FrameAt(recording, pressesInUs[press + 1])
                 : FrameAt(recording,
                           pressesInUs[press] + static_cast<long long>(lastWindowInMs * 1000));
-        if (from + searchFrames > to || to > recording.FrameCount())
+        if (from + blockFrames > to || to > recording.FrameCount())
             return Fail("the window after press " + std::to_string(press + 1) +
                         " lies outside the play");
-        if (!BestShift(recording, from, from + searchFrames, expected, shift, reach, shift)) {
+        std::vector<double> levelsInDb;
+        for (size_t block = from; block + blockFrames <= to; block += blockFrames) {
+            if (!BestShift(recording, block, block + blockFrames, expected, shift, reach, shift))
+                continue;
+            if (static_cast<long long>(block) < shift ||
+                static_cast<size_t>(static_cast<long long>(block + blockFrames) - shift) > fileEnd)
+                return Fail("the window after press " + std::to_string(press + 1) +
+                            " is past the end of the file's sound");
+            double gain = MeasureGain(recording, block, block + blockFrames, expected,
+                                      static_cast<size_t>(static_cast<long long>(block) - shift));
+            levelsInDb.push_back(20.0 * std::log10(std::fabs(gain)));
+        }
+        if (levelsInDb.empty()) {
             Report("silent\n");
             continue;
         }
-        if (static_cast<long long>(from) < shift ||
-            static_cast<size_t>(static_cast<long long>(to) - shift) > fileEnd)
-            return Fail("the window after press " + std::to_string(press + 1) +
-                        " is past the end of the file's sound");
-        double gain = MeasureGain(recording, from, to, expected,
-                                  static_cast<size_t>(static_cast<long long>(from) - shift));
-        Report("%.2f\n", 20.0 * std::log10(std::fabs(gain)));
+        std::sort(levelsInDb.begin(), levelsInDb.end());
+        const size_t middle = levelsInDb.size() / 2;
+        const double median = levelsInDb.size() % 2 == 1
+                                  ? levelsInDb[middle]
+                                  : (levelsInDb[middle - 1] + levelsInDb[middle]) / 2;
+        Report("%.2f\n", median);
     }
     return true;
 }

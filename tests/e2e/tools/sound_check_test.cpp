@@ -199,21 +199,33 @@ long long TimeOfFrame(size_t frame) {
 }
 
 // Levels: the file at full volume from its first sound, a second press 0.26 s later, and the
-// level the recording holds from 20 ms after that press on.
+// level the recording holds from 20 ms after that press on; a short server silence in the
+// second window (which moves the alignment by 5 ms) leaves its level as it is.
 TEST(SoundCheck, LevelsAreMeasuredAfterEachPress) {
     struct Row {
         float gainAfterSecondPress;
+        bool silenceInSecondWindow;
         const char* report;
     };
-    const Row rows[] = {
-        {1.0f, "0.00\n0.00\n"}, {0.31622776f, "0.00\n-10.00\n"}, {0.0f, "0.00\nsilent\n"}};
+    const Row rows[] = {{1.0f, false, "0.00\n0.00\n"},
+                        {0.31622776f, false, "0.00\n-10.00\n"},
+                        {0.31622776f, true, "0.00\n-10.00\n"},
+                        {0.0f, false, "0.00\nsilent\n"}};
     const size_t firstPress = Fixture().firstSoundingFrame;
     const size_t secondPress = firstPress + kRate * 26 / 100;
     const size_t change = secondPress + kRate / 50;
+    const size_t silenceAt = secondPress + kRate * 2 / 10;
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.gainAfterSecondPress);
+        SCOPED_TRACE(std::to_string(row.gainAfterSecondPress) + " " +
+                     std::to_string(row.silenceInSecondWindow));
         Frames play = FileFrames(0, change);
-        Append(play, FileFrames(change, Fixture().frameCount, row.gainAfterSecondPress));
+        if (row.silenceInSecondWindow) {
+            Append(play, FileFrames(change, silenceAt, row.gainAfterSecondPress));
+            Append(play, Silence(kRate / 200));
+            Append(play, FileFrames(silenceAt, Fixture().frameCount, row.gainAfterSecondPress));
+        } else {
+            Append(play, FileFrames(change, Fixture().frameCount, row.gainAfterSecondPress));
+        }
         Outcome outcome =
             MeasureLevels(MakeRecording(play), Fixture(),
                           {TimeOfFrame(kLead + firstPress), TimeOfFrame(kLead + secondPress)}, 250);
