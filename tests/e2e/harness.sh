@@ -93,7 +93,8 @@ winpath() { echo "Z:${1//\//\\}"; }
 # $1.sounds how many sounds have begun (see tests/e2e/tools/stamp.cpp).
 e2e_record_start() {
     local base=$1
-    rm -f "$scratch/recording.pipe"
+    # A step made again records under the same name: nothing of the first try may count.
+    rm -f "$scratch/recording.pipe" "$base.f32" "$base.times" "$base.sounds"
     mkfifo "$scratch/recording.pipe"
     "$STAMP" "$base" "$E2E_SINK_RATE" <"$scratch/recording.pipe" &
     stamp_pid=$!

@@ -2,18 +2,18 @@
 # by step to the top and once more, all while one file plays: after each press the recording
 # holds the file at that step's level (10 dB a step, from 0 down to -100 dB, DirectSound's
 # silence), and a press beyond either end changes nothing. The stored volume is then 0.
-readonly PRESS_INTERVAL=0.3    # seconds between presses
+readonly PRESS_INTERVAL=0.5    # seconds between presses: a level is measured from 0.25 s on
 readonly LEVEL_TOLERANCE_DB=0.5
 # Wine turns a DirectSound volume into an amplitude factor in 65535ths, so the deepest steps come
 # out quieter than asked: -80 dB as 6/65535 (-80.8 dB), -90 dB as 1/65535 (-96.3 dB). Below
 # -70 dB a step may be that much quieter, never louder, and stays apart from its neighbours.
 readonly COARSE_BELOW_DB=-70
 readonly COARSE_EXTRA_DB=7
-readonly LAST_WINDOW_MS=250
+readonly LAST_WINDOW_MS=450
 
 run_scenario() {
     local run music
-    e2e_start_with_one_file 11
+    e2e_start_with_one_file 15
 
     # The presses and the level each leaves, in dB.
     local presses=("$IDC_VOLUMEUP") levels=(0) step
@@ -37,6 +37,7 @@ run_scenario() {
         times+=("$(action_time "$answer")")
         sleep "$PRESS_INTERVAL"
     done
+    e2e_log "presses at ${times[*]}"
     e2e_wait_status 10 "$IDLE_STATUS"
     sleep 0.3
     e2e_record_stop

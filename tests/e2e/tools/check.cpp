@@ -18,7 +18,7 @@
 //       the command, it drops by DROP_DB (within TOLERANCE_DB) for the rest of the file
 //   talvero_e2e_check levels RECORDING RATE FILE.mp3 LAST_MS PRESS_US...
 //       one play of the file from its start at full volume, with volume presses at the times
-//       given; prints the level in dB after each press (from 150 ms after it until the next
+//       given; prints the level in dB after each press (from 250 ms after it until the next
 //       press, the last one for LAST_MS), or "silent"
 //   talvero_e2e_check span RECORDING RATE FILE.mp3 TOLERANCE_MS
 //       one play of the file at another rate than the sink's (resampled on the way): its sound

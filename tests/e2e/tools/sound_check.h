@@ -27,8 +27,9 @@ namespace talvero::e2e {
 
 constexpr int kMostDropoutsPerPlay = 8;
 // How long after a volume press its level is measured: the player reads requests between
-// frames and the sound path lies some tens of milliseconds behind the ring.
-constexpr double kLevelSettleInS = 0.15;
+// frames and the sound path lies some tens of milliseconds behind the ring, but on a loaded
+// machine a press was once heard 0.2 s late while the next came on time.
+constexpr double kLevelSettleInS = 0.25;
 
 // What a file must sound like, from the reference decoder.
 struct Expected {

@@ -198,7 +198,28 @@ long long TimeOfFrame(size_t frame) {
     return static_cast<long long>(frame) * 1000000 / kRate;
 }
 
-// Levels: the file at full volume from its first sound, a second press 0.26 s later, and the
+// The fixture's sound three times over (about 2 s), long enough for the windows of two presses.
+const Expected& LongFixture() {
+    static const Expected expected = [] {
+        Expected repeated = Fixture();
+        for (int copy = 1; copy < 3; ++copy)
+            repeated.sound.samples.insert(repeated.sound.samples.end(),
+                                          Fixture().sound.samples.begin(),
+                                          Fixture().sound.samples.end());
+        repeated.frameCount = repeated.sound.samples.size() / 2;
+        return repeated;
+    }();
+    return expected;
+}
+
+Frames LongFrames(size_t from, size_t to, float gain) {
+    Frames frames;
+    for (size_t i = 2 * from; i < 2 * to; ++i)
+        frames.push_back(gain * static_cast<float>(LongFixture().sound.samples[i]) / 32768.0f);
+    return frames;
+}
+
+// Levels: the file at full volume from its first sound, a second press 0.6 s later, and the
 // level the recording holds from 20 ms after that press on; a short server silence in the
 // second window (which moves the alignment by 5 ms) leaves its level as it is.
 TEST(SoundCheck, LevelsAreMeasuredAfterEachPress) {
@@ -211,24 +232,25 @@ TEST(SoundCheck, LevelsAreMeasuredAfterEachPress) {
                         {0.31622776f, false, "0.00\n-10.00\n"},
                         {0.31622776f, true, "0.00\n-10.00\n"},
                         {0.0f, false, "0.00\nsilent\n"}};
-    const size_t firstPress = Fixture().firstSoundingFrame;
-    const size_t secondPress = firstPress + kRate * 26 / 100;
+    const size_t total = LongFixture().frameCount;
+    const size_t firstPress = LongFixture().firstSoundingFrame;
+    const size_t secondPress = firstPress + kRate * 6 / 10;
     const size_t change = secondPress + kRate / 50;
-    const size_t silenceAt = secondPress + kRate * 2 / 10;
+    const size_t silenceAt = secondPress + kRate * 4 / 10;
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.gainAfterSecondPress) + " " +
                      std::to_string(row.silenceInSecondWindow));
-        Frames play = FileFrames(0, change);
+        Frames play = LongFrames(0, change, 1.0f);
         if (row.silenceInSecondWindow) {
-            Append(play, FileFrames(change, silenceAt, row.gainAfterSecondPress));
+            Append(play, LongFrames(change, silenceAt, row.gainAfterSecondPress));
             Append(play, Silence(kRate / 200));
-            Append(play, FileFrames(silenceAt, Fixture().frameCount, row.gainAfterSecondPress));
+            Append(play, LongFrames(silenceAt, total, row.gainAfterSecondPress));
         } else {
-            Append(play, FileFrames(change, Fixture().frameCount, row.gainAfterSecondPress));
+            Append(play, LongFrames(change, total, row.gainAfterSecondPress));
         }
         Outcome outcome =
-            MeasureLevels(MakeRecording(play), Fixture(),
-                          {TimeOfFrame(kLead + firstPress), TimeOfFrame(kLead + secondPress)}, 250);
+            MeasureLevels(MakeRecording(play), LongFixture(),
+                          {TimeOfFrame(kLead + firstPress), TimeOfFrame(kLead + secondPress)}, 550);
         EXPECT_EQ(outcome.verdict, Verdict::Holds) << outcome.message;
         EXPECT_EQ(outcome.report, row.report);
     }
