@@ -381,7 +381,8 @@ bool HeldMeasureEdges(const Recording& recording, long long playInUs, long long 
 // The shift (recording frame minus file frame) near `around` at which frames [from, to) of the
 // recording look most like the file, by normalised correlation; false for a silent window.
 bool BestShift(const Recording& recording, size_t from, size_t to, const Expected& expected,
-               long long around, long long reach, long long& shift) {
+               long long around, long long reach, long long& shift,
+               double* likenessFound = nullptr) {
     double best = 0;
     bool found = false;
     for (long long candidate = around - reach; candidate <= around + reach; ++candidate) {
@@ -405,7 +406,19 @@ bool BestShift(const Recording& recording, size_t from, size_t to, const Expecte
             found = true;
         }
     }
+    if (likenessFound != nullptr) *likenessFound = best;
     return found;
+}
+
+// The longest run of silent frames in [from, to).
+size_t LongestSilence(const Recording& recording, size_t from, size_t to) {
+    size_t longest = 0;
+    size_t run = 0;
+    for (size_t frame = from; frame < to; ++frame) {
+        run = FrameIsSilent(recording, frame) ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
 }
 
 // The sounding part of a frame range: its first and last sounding frames, [first, end).
@@ -431,6 +444,8 @@ bool HeldMeasureLevels(const Recording& recording, const Expected& expected,
     long long shift = static_cast<long long>(loud.start);
     size_t fileFirst = 0, fileEnd = 0;
     SoundingSpan(expected.sound.samples, expected.frameCount, fileFirst, fileEnd);
+    const size_t chunkFrames = recording.rateInHz / 60;
+    size_t lastSoundEnd = loud.end;
     for (size_t press = 0; press < pressesInUs.size(); ++press) {
         const size_t from = FrameAt(recording, pressesInUs[press]) + settleFrames;
         const size_t to =
@@ -443,8 +458,31 @@ bool HeldMeasureLevels(const Recording& recording, const Expected& expected,
                         " lies outside the play");
         std::vector<double> levelsInDb;
         for (size_t block = from; block + blockFrames <= to; block += blockFrames) {
-            if (!BestShift(recording, block, block + blockFrames, expected, shift, reach, shift))
+            // After a silence of a chunk or more the file either went on at a level too low to
+            // hear (the floor) or, when the sound path fell silent, later by the silence's
+            // length: then the presses' windows no longer match the sound.
+            const size_t silence = LongestSilence(recording, lastSoundEnd, block);
+            long long stayed = shift;
+            double stayedLikeness = 0;
+            if (!BestShift(recording, block, block + blockFrames, expected, shift, reach, stayed,
+                           &stayedLikeness))
                 continue;
+            if (silence >= chunkFrames) {
+                long long delayed = shift;
+                double delayedLikeness = 0;
+                BestShift(recording, block, block + blockFrames, expected,
+                          shift + static_cast<long long>(silence), reach, delayed,
+                          &delayedLikeness);
+                if (delayedLikeness > stayedLikeness) {
+                    g_longSilence = true;
+                    return Fail("a silence of " + std::to_string(silence) +
+                                " frames in the sound path, after which the file went on where "
+                                "it was, before " +
+                                Describe(recording, block));
+                }
+            }
+            shift = stayed;
+            lastSoundEnd = block + blockFrames;
             if (static_cast<long long>(block) < shift ||
                 static_cast<size_t>(static_cast<long long>(block + blockFrames) - shift) > fileEnd)
                 return Fail("the window after press " + std::to_string(press + 1) +

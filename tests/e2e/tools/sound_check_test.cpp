@@ -220,38 +220,37 @@ Frames LongFrames(size_t from, size_t to, float gain) {
 }
 
 // Levels: the file at full volume from its first sound, a second press 0.6 s later, and the
-// level the recording holds from 20 ms after that press on; a short server silence in the
-// second window (which moves the alignment by 5 ms) leaves its level as it is.
+// level the recording holds from 20 ms after that press on. A short server silence in the
+// second window (which moves the alignment by 5 ms) leaves its level as it is; after a long
+// one the windows no longer match the sound, which the verdict says.
 TEST(SoundCheck, LevelsAreMeasuredAfterEachPress) {
     struct Row {
         float gainAfterSecondPress;
-        bool silenceInSecondWindow;
+        size_t silenceInSecondWindow;  // frames
+        Verdict verdict;
         const char* report;
     };
-    const Row rows[] = {{1.0f, false, "0.00\n0.00\n"},
-                        {0.31622776f, false, "0.00\n-10.00\n"},
-                        {0.31622776f, true, "0.00\n-10.00\n"},
-                        {0.0f, false, "0.00\nsilent\n"}};
+    const Row rows[] = {{1.0f, 0, Verdict::Holds, "0.00\n0.00\n"},
+                        {0.31622776f, 0, Verdict::Holds, "0.00\n-10.00\n"},
+                        {0.31622776f, kRate / 200, Verdict::Holds, "0.00\n-10.00\n"},
+                        {0.31622776f, kRate / 5, Verdict::SoundPathDropout, "0.00\n"},
+                        {0.0f, 0, Verdict::Holds, "0.00\nsilent\n"}};
     const size_t total = LongFixture().frameCount;
     const size_t firstPress = LongFixture().firstSoundingFrame;
     const size_t secondPress = firstPress + kRate * 6 / 10;
     const size_t change = secondPress + kRate / 50;
-    const size_t silenceAt = secondPress + kRate * 4 / 10;
+    const size_t silenceAt = secondPress + kRate * 3 / 10;
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.gainAfterSecondPress) + " " +
                      std::to_string(row.silenceInSecondWindow));
         Frames play = LongFrames(0, change, 1.0f);
-        if (row.silenceInSecondWindow) {
-            Append(play, LongFrames(change, silenceAt, row.gainAfterSecondPress));
-            Append(play, Silence(kRate / 200));
-            Append(play, LongFrames(silenceAt, total, row.gainAfterSecondPress));
-        } else {
-            Append(play, LongFrames(change, total, row.gainAfterSecondPress));
-        }
+        Append(play, LongFrames(change, silenceAt, row.gainAfterSecondPress));
+        Append(play, Silence(row.silenceInSecondWindow));
+        Append(play, LongFrames(silenceAt, total, row.gainAfterSecondPress));
         Outcome outcome =
             MeasureLevels(MakeRecording(play), LongFixture(),
                           {TimeOfFrame(kLead + firstPress), TimeOfFrame(kLead + secondPress)}, 550);
-        EXPECT_EQ(outcome.verdict, Verdict::Holds) << outcome.message;
+        EXPECT_EQ(outcome.verdict, row.verdict) << outcome.message;
         EXPECT_EQ(outcome.report, row.report);
     }
 }
