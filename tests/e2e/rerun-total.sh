@@ -11,7 +11,7 @@ count=0
 [ -f "$log" ] && count=$(wc -l <"$log")
 echo "e2e reruns for sound-path dropouts: $count"
 if [ "$count" -gt 0 ]; then
-    while IFS=$'\t' read -r scenario attempt cause; do
-        echo "  $scenario, attempt $attempt: $cause"
+    while IFS=$'\t' read -r scenario what cause; do
+        echo "  $scenario, $what: $cause"
     done <"$log"
 fi

@@ -56,7 +56,7 @@ attempt=1
 while [ "$status" -eq "$SOUND_PATH_STATUS" ] && [ "$attempt" -lt "$ATTEMPTS" ]; do
     cause=$(tr '\n' ' ' <"$cause_file")
     echo "RERUN $name (attempt $((attempt + 1)) of $ATTEMPTS): sound-path dropout: $cause"
-    printf '%s\t%s\t%s\n' "$name" "$((attempt + 1))" "$cause" >>"$E2E_RERUN_LOG"
+    printf '%s\t%s\t%s\n' "$name" "attempt $((attempt + 1))" "$cause" >>"$E2E_RERUN_LOG"
     : >"$cause_file"
     attempt=$((attempt + 1))
     status=0
