@@ -534,10 +534,13 @@ bool HeldMeasureSpan(const Recording& recording, const Expected& expected, doubl
         "heard %.1f ms of sound, the file has %.1f ms; %.1f ms of silence within (longest %zu "
         "frames)\n",
         heardInMs, fileInMs, silenceInMs, longestSilence);
-    if (longestSilence >= recording.rateInHz / 60)
+    const bool wholeLength = std::fabs(heardInMs - fileInMs) <= toleranceInMs;
+    if (longestSilence >= recording.rateInHz / 60) {
+        // Nothing of the file is missing around the silence: the file went on where it was.
+        g_longSilence = wholeLength;
         return Fail("a silence of a chunk or more within the sound");
-    if (std::fabs(heardInMs - fileInMs) > toleranceInMs)
-        return Fail("the sound is not as long as the file's");
+    }
+    if (!wholeLength) return Fail("the sound is not as long as the file's");
     return true;
 }
 

@@ -258,12 +258,15 @@ TEST(SoundCheck, LevelsAreMeasuredAfterEachPress) {
 // Span: a play heard at another rate than the file's is checked by its length. Here the rates
 // are the same, so the edits show exactly: a short server silence delays the sound without
 // shortening it; a lost chunk (16.7 ms) or a skipped period (10 ms) shortens it beyond 5 ms.
+// A silence of a chunk or more with the whole length heard is a sound-path dropout; in place of
+// a chunk of the file it is a fault.
 TEST(SoundCheck, SpanHoldsWhenTheWholeFileWasHeard) {
     const std::pair<Edit, Verdict> rows[] = {{Edit::None, Verdict::Holds},
                                              {Edit::ServerSilence, Verdict::Holds},
                                              {Edit::SkippedPeriod, Verdict::Fails},
                                              {Edit::ChunkMissing, Verdict::Fails},
-                                             {Edit::LongSilence, Verdict::Fails}};
+                                             {Edit::LongSilence, Verdict::SoundPathDropout},
+                                             {Edit::ChunkSilenced, Verdict::Fails}};
     for (auto [edit, verdict] : rows) {
         SCOPED_TRACE(static_cast<int>(edit));
         Outcome outcome = MeasureSpan(MakeRecording(EditedPlay(edit)), Fixture(), 5);
