@@ -19,8 +19,9 @@ run_scenario() {
     # STEP_RERUNS times in all), rather than the whole scenario.
     local quit=1 reruns=0 delay answer status
     while [ "$quit" -le "$QUITS" ]; do
-        # From right after the first sound to 1.8 s into the 2-second file.
-        delay=$(awk -v n="$quit" -v of="$QUITS" 'BEGIN { printf "%.2f", (n - 1) * 1.8 / (of - 1) }')
+        # From right after the first sound to 1.5 s into the 2-second file: the first sound is
+        # seen up to 0.1 s late, and the Quit takes some 50 ms, so the file must still be playing.
+        delay=$(awk -v n="$quit" -v of="$QUITS" 'BEGIN { printf "%.2f", (n - 1) * 1.5 / (of - 1) }')
         rm -f "$run/Config.dat"
         touch -d '2001-01-01' "$run/Default.list"
         e2e_start_program "$run"
