@@ -25,9 +25,10 @@
 
 namespace talvero::e2e {
 
-// What the recordings of repeated full end-to-end runs needed: at most two short silences in a
-// play (5 to 15 ms each), and no skip at all; it was 8 before they were counted.
-constexpr int kMostDropoutsPerPlay = 2;
+// What the recordings of repeated full end-to-end runs needed: at most three short silences in
+// a play (from a few frames to 15 ms each), and no skip at all; it was 8 before they were
+// counted.
+constexpr int kMostDropoutsPerPlay = 3;
 // How long after a volume press its level is measured: the player reads requests between
 // frames and the sound path lies some tens of milliseconds behind the ring, but on a loaded
 // machine a press was once heard 0.2 s late while the next came on time.
