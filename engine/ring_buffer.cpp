@@ -150,7 +150,6 @@ int32_t OpenSoundDevice(WindowHandle window) {
     }
     g_deviceOpen = 1;
     lastReadPlayChunk = 0;
-    ForgetCursorReads();
     StartWatchingCursor(0);
     // A new buffer's memory is not promised to be silent; clear it before any chunk is written,
     // so that starting playback never has to wipe what was written.
@@ -175,8 +174,9 @@ void CloseSoundDevice() {
 uint32_t GetPlayChunk() {
     uint32_t cursor = 0;
     if (BufferGetCurrentPosition(g_ringBuffer, &cursor) == kSoundOk) {
-        CountUnderrun(cursor, TickCountMs(), g_writeChunk);
-        lastReadPlayChunk = cursor / ChunkBytes();
+        const uint32_t chunk = cursor / ChunkBytes();
+        CountUnderrun(lastReadPlayChunk, chunk, g_writeChunk);
+        lastReadPlayChunk = chunk;
     }
     return lastReadPlayChunk;
 }
@@ -289,7 +289,6 @@ void ResetRingBuffer() {
     watchedCursorChunk = 0;
     watchedSinceMs = 0;
     g_ringUnderruns = 0;
-    ForgetCursorReads();
 }
 
 }  // namespace talvero

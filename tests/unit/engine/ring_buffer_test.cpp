@@ -8,7 +8,6 @@
 #include "engine/ring_underruns.h"
 #include "engine/sample_queues.h"
 #include "platform/sim/sim_sound.h"
-#include "platform/system_clock.h"
 #include "tests/support/fresh_state.h"
 
 namespace talvero {
@@ -291,25 +290,6 @@ TEST_F(RingBuffer, CursorEnteringAChunkNotYetRewrittenCountsAnUnderrun) {
         for (size_t i = cursorFrame - intoChunk; repeated && i < cursorFrame; ++i)
             repeated = heard[2 * i] == heard[2 * (i - lapFrames)];
         EXPECT_EQ(repeated, c.heardAgain);
-    }
-}
-
-// A writer that does not look at the cursor for longer than the ring lasts (its thread did not
-// run) while the cursor plays on: after a whole lap the cursor is back near where it was, and
-// only the time tells that it went round and played the ring's old sound again.
-TEST_F(RingBuffer, WriterAwayLongerThanTheRingCountsAnUnderrun) {
-    const std::pair<uint32_t, uint32_t> cases[] = {{100, 0}, {150, 1}, {290, 1}};
-    for (auto [awayMs, underruns] : cases) {
-        SCOPED_TRACE(awayMs);
-        testing::ResetEverything();
-        rampQueued_ = 0;
-        Open();
-        QueueRamp(7 * 735 + 1);
-        FeedRingBuffer();         // chunks 1 to 7 written, the cursor plays from chunk 0
-        platform::Sleep(awayMs);  // the virtual clock moves the cursor as it goes
-        QueueRamp(735);
-        FeedRingBuffer();
-        EXPECT_EQ(g_ringUnderruns, underruns);
     }
 }
 
