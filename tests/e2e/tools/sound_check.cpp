@@ -107,16 +107,17 @@ Play FollowPlay(const Recording& recording, size_t frame, size_t at, const Expec
             ++at;
             continue;
         }
-        if (play.Dropouts() >= kMostDropoutsPerPlay) break;
         size_t silent = 0;
         while (frame + silent < recording.FrameCount() && FrameIsSilent(recording, frame + silent))
             ++silent;
+        // A long silence is told apart even after the short dropouts a play may have.
         if (silent >= chunkFrames) {
             play.longSilence =
                 frame + silent + kConfirmFrames <= recording.FrameCount() &&
                 MatchesFor(recording, frame + silent, expected, at, kConfirmFrames, match);
             break;
         }
+        if (play.Dropouts() >= kMostDropoutsPerPlay) break;
         bool resumed = false;
         for (size_t skipped = 0; skipped <= periodFrames && !resumed; ++skipped) {
             if (silent == 0 && skipped == 0) continue;

@@ -59,8 +59,9 @@ enum class Edit {
     StaleChunk,          // the chunk heard one lap (8 chunks) earlier, in place of the file's
     StaleChunkInserted,  // the same, before the file goes on where it was
     ChunkMissing,
-    ChunkSilenced,  // a chunk of silence in place of the file's
-    LongSilence,    // a chunk of silence, then the file where it was
+    ChunkSilenced,          // a chunk of silence in place of the file's
+    LongSilence,            // a chunk of silence, then the file where it was
+    ShortSilencesThenLong,  // server silences at all edit points but the last, a long one there
     HalfLevel,
     CutShort,  // the file up to the edit point, then silence
 };
@@ -105,6 +106,9 @@ Frames EditedPlay(Edit edit, int edits = 1) {
                 break;
             case Edit::LongSilence:
                 Append(frames, Silence(kChunk));
+                break;
+            case Edit::ShortSilencesThenLong:
+                Append(frames, Silence(n + 1 < edits ? kRate * 3 / 1000 : kChunk));
                 break;
             case Edit::CutShort:
                 return frames;
@@ -163,6 +167,8 @@ const Case kCases[] = {
     {"chunk_missing", Edit::ChunkMissing, 1, Verdict::Fails, ""},
     {"chunk_silenced", Edit::ChunkSilenced, 1, Verdict::Fails, ""},
     {"long_silence_then_where_it_was", Edit::LongSilence, 1, Verdict::SoundPathDropout, ""},
+    {"long_silence_after_the_most_dropouts", Edit::ShortSilencesThenLong, 4,
+     Verdict::SoundPathDropout, ""},
     {"half_level", Edit::HalfLevel, 1, Verdict::Fails, ""},
     {"cut_short", Edit::CutShort, 1, Verdict::Fails, ""},
 };
