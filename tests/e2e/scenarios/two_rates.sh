@@ -2,7 +2,9 @@
 # 22.05 kHz one. The player opens the sound device again at the second file's rate (the status
 # line shows it); the first is heard exactly, the second (which Wine resamples on its way to
 # the sink) as long as the file is, with no gap in it.
-readonly SPAN_TOLERANCE_MS=5
+# Resampling blurs the ends of the sound, and a short silence of the server its edges: whole
+# plays measured from 5.8 ms short to 3 ms long. A lost chunk of the ring is 16.7 ms.
+readonly SPAN_TOLERANCE_MS=10
 
 run_scenario() {
     e2e_start 44100
