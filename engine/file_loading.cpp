@@ -7,6 +7,7 @@
 #include "engine/player_state.h"
 #include "engine/player_thread.h"
 #include "engine/ring_buffer.h"
+#include "engine/ring_underruns.h"
 #include "engine/sample_queues.h"
 #include "platform/file_reader.h"
 
@@ -65,6 +66,7 @@ int32_t PlayerControl::PlayFile(platform::WindowHandle window, const char* path)
     // Nothing of the previous file is heard in this one.
     g_leftQueue.Clear();
     g_rightQueue.Clear();
+    g_ringUnderruns = 0;
 
     DecodeBuffer(g_fileBuffer, bytesRead, window);
 

@@ -1,9 +1,12 @@
 #include "engine/player_thread.h"
 
+#include <cstdio>
 #include <utility>
 
 #include "engine/player_control.h"
 #include "engine/player_state.h"
+#include "engine/ring_underruns.h"
+#include "platform/debug_output.h"
 #include "platform/system_clock.h"
 
 namespace talvero {
@@ -13,6 +16,15 @@ constexpr uint32_t kPlayRequestPollInMs = 100;
 namespace {
 PlayerThreadHook afterTakeHook = nullptr;
 void* afterTakeContext = nullptr;
+
+// After every play, for test harnesses and developers: how often the ring writer was overtaken.
+void ReportRingUnderruns() {
+    char text[64];
+    std::snprintf(text, sizeof text, "TALVERO ring underruns: %u\n",
+                  static_cast<unsigned>(g_ringUnderruns));
+    platform::WriteDebugText(text);
+}
+
 }  // namespace
 
 void CallAfterNextTake(PlayerThreadHook hook, void* context) {
@@ -27,7 +39,7 @@ int PollPlayRequestOnce() {
     // path is published before the request), so the newest path is the one played.
     char path[kPathBytes];
     CopyNowPlayingPath(path);
-    g_player.PlayFile(g_ownerWindow, path);
+    if (g_player.PlayFile(g_ownerWindow, path) != 0) ReportRingUnderruns();
     EndPlaying();
     return 1;
 }

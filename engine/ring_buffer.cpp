@@ -5,6 +5,7 @@
 
 #include "engine/pcm_conversion.h"
 #include "engine/player_state.h"
+#include "engine/ring_underruns.h"
 #include "platform/system_clock.h"
 
 namespace talvero {
@@ -174,7 +175,9 @@ void CloseSoundDevice() {
 uint32_t GetPlayChunk() {
     uint32_t cursor = 0;
     if (BufferGetCurrentPosition(g_ringBuffer, &cursor) == kSoundOk) {
-        lastReadPlayChunk = cursor / ChunkBytes();
+        const uint32_t chunk = cursor / ChunkBytes();
+        CountUnderrun(lastReadPlayChunk, chunk, g_writeChunk);
+        lastReadPlayChunk = chunk;
     }
     return lastReadPlayChunk;
 }
@@ -286,6 +289,7 @@ void ResetRingBuffer() {
     lastReadPlayChunk = 0;
     watchedCursorChunk = 0;
     watchedSinceMs = 0;
+    g_ringUnderruns = 0;
 }
 
 }  // namespace talvero

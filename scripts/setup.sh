@@ -9,7 +9,7 @@ declare -A PACKAGES=(
     [native]="build-essential cmake pkg-config libgtest-dev libmad0-dev qt6-base-dev libsdl2-dev desktop-file-utils"
     [fixtures]="lame sox"
     [windows]="g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix dpkg-dev debian-archive-keyring"
-    [wine]="wine64 xvfb pulseaudio pulseaudio-utils x11-utils xdotool imagemagick"
+    [wine]="wine64 xvfb pulseaudio pulseaudio-utils x11-utils xdotool imagemagick locales"
     [fuzz]="clang libclang-rt-14-dev dpkg-dev debian-archive-keyring"
     [bench]="hyperfine madplay mpg123 ffmpeg time lame sox linux-perf valgrind jq libbenchmark-dev"
 )

@@ -33,5 +33,9 @@ scripts/windows-smoke-test.sh
 
 # End-to-end: the x86_64 program under Wine and the Linux program natively, each driven through
 # its windows, its sound recorded and compared sample by sample (tests/e2e/run-scenario.sh and
-# tests/e2e/linux/run-scenario.sh; one scenario at a time).
-ctest --preset native --label-regex e2e
+# tests/e2e/linux/run-scenario.sh; one scenario at a time). The reruns (only ever for a
+# sound-path dropout) are totalled whether or not the run passed.
+e2e_status=0
+ctest --preset native --label-regex e2e || e2e_status=$?
+tests/e2e/rerun-total.sh build/native
+exit "$e2e_status"

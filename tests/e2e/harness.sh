@@ -114,7 +114,8 @@ winpath() { echo "Z:${1//\//\\}"; }
 # $1.sounds how many sounds have begun (see tests/e2e/tools/stamp.cpp).
 e2e_record_start() {
     local base=$1
-    rm -f "$scratch/recording.pipe"
+    # A step made again records under the same name: nothing of the first try may count.
+    rm -f "$scratch/recording.pipe" "$base.f32" "$base.times" "$base.sounds"
     mkfifo "$scratch/recording.pipe"
     "$STAMP" "$base" "$E2E_SINK_RATE" <"$scratch/recording.pipe" &
     stamp_pid=$!
@@ -135,7 +136,8 @@ e2e_record_stop() {
 
 # Starts the program in folder $1 and waits for its main dialog.
 e2e_start_program() {
-    (cd "$1" && exec "$WINE" "$PROGRAM") >"$scratch/program.log" 2>&1 &
+    # The debugstr channel carries the program's diagnostic output (see expect_no_program_underruns).
+    (cd "$1" && WINEDEBUG=-all,+debugstr exec "$WINE" "$PROGRAM") >>"$scratch/program.log" 2>&1 &
     program_pid=$!
     drive wait >/dev/null || fail "the main dialog did not appear"
 }
@@ -180,13 +182,22 @@ settle_after_dialog() { sleep "$DIALOG_SETTLE_TIME"; }
 # Quits through the menu and waits for the program to end with status 0.
 e2e_quit_program() {
     drive command "$CMD_QUIT" >/dev/null || fail "could not send Quit"
-    wait_until "$PROGRAM_END_LIMIT" program_ended || fail "the program did not end after Quit"
+    e2e_wait_program_end
+}
+
+# Waits for the program to end after a Quit, with status 0 and no underrun of its ring writer;
+# $1 names the moment in a failure's message.
+e2e_wait_program_end() {
+    local when=${1:+"$1: "}
+    wait_until "$PROGRAM_END_LIMIT" program_ended || fail "${when}the program did not end after Quit"
     local status=0
     wait "$program_pid" || status=$?
     program_pid=""
-    [ "$status" -eq 0 ] || fail "the program ended with status $status"
+    [ "$status" -eq 0 ] || fail "${when}the program ended with status $status"
+    expect_no_program_underruns
 }
 
+program_reported() { grep -aq 'TALVERO ring underruns:' "$scratch/program.log"; }
 program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
 
 # Waits up to $1 seconds until the status line equals $2.
@@ -235,12 +246,13 @@ status_is_one_of() {
 items_are() { [ "$(drive items)" = "$1" ]; }
 
 # The start of the scenarios that act on one playing file: the sound server at 44.1 kHz, the
-# program started in $run, and a 3-second file, $music/long.mp3, added through Add File.
+# program started in $run, and a file of $1 seconds (3 when not given), $music/long.mp3, added
+# through Add File.
 e2e_start_with_one_file() {
     e2e_start 44100
     run=$(e2e_folder run)
     music=$(e2e_folder music)
-    make_mp3 "$music/long.mp3" 44100 2 3 sine 200-2000 sine 300-900
+    make_mp3 "$music/long.mp3" 44100 2 "${1:-3}" sine 200-2000 sine 300-900
     e2e_start_program "$run"
     drive choose "$CMD_ADDFILE" "$(winpath "$music")" long.mp3 >/dev/null || fail "Add File failed"
     settle_after_dialog
@@ -249,6 +261,14 @@ e2e_start_with_one_file() {
 
 # Where the program keeps its stored file $2 when it was started in folder $1: the start folder.
 stored_file() { echo "$1/$2"; }
+
+# Add Path on folder $1, choosing its file $2 in the open-file dialog; the list box must then
+# show the items $3 (one a line).
+e2e_add_path() {
+    drive choose "$CMD_ADDPATH" "$(winpath "$1")" "$2" >/dev/null || fail "Add Path failed"
+    wait_until 5 items_are "$3" || fail "after Add Path the list box shows '$(drive items)'"
+    settle_after_dialog
+}
 
 # Compares two values and fails with a message naming them.
 expect_equal() {
@@ -271,18 +291,69 @@ make_mp3() {
 # "<rate> <bit rate> <frames>" of an MP3 file, from the reference decoder.
 mp3_info() { "$CHECK" info "$1"; }
 
-# Runs a check of talvero_e2e_check (its arguments follow); fails with message $1 when it does
-# not hold, and with the sound-path status when a long silence in the sound path broke it.
+# Runs a check of talvero_e2e_check (its arguments follow), printing what it prints; fails with
+# message $1 when it does not hold. A check that proved a sound-path dropout (its status 3) ends
+# the scenario with the sound-path status, so that it is run again, but only when the program
+# counted no underrun of its own: a silence the program saw is the program's. Every check's
+# output (its dropout counts) is appended to E2E_DROPOUT_LOG for the figures of many runs.
 check_sound() {
+    local status=0
+    try_sound_check "$@" || status=$?
+    [ "$status" -eq 3 ] && e2e_end_for_sound_path "$1: a sound-path dropout (the program counted no underrun)"
+    return 0
+}
+
+# Ends the scenario with the sound-path status, the last check's message as the cause.
+e2e_end_for_sound_path() {
+    echo "FAILED: $1" >&2
+    [ -n "${E2E_CAUSE_FILE:-}" ] && cat "$scratch/check.err" >"$E2E_CAUSE_FILE"
+    exit "$E2E_SOUND_PATH_STATUS"
+}
+
+# As check_sound, but returns 3 on a proven sound-path dropout instead of ending the scenario,
+# for a scenario that repeats only the step it happened in (see e2e_note_rerun).
+try_sound_check() {
     local message=$1 status=0
     shift
-    "$CHECK" "$@" || status=$?
+    "$CHECK" "$@" >"$scratch/check.out" 2>"$scratch/check.err" || status=$?
+    cat "$scratch/check.out"
+    cat "$scratch/check.err" >&2
+    if [ -n "${E2E_DROPOUT_LOG:-}" ]; then
+        sed "s/^/${E2E_SCENARIO:-?} $1 status $status: /" "$scratch/check.out" "$scratch/check.err" \
+            >>"$E2E_DROPOUT_LOG"
+    fi
+    wait_until 2 program_reported || true
+    expect_no_program_underruns played
     case $status in
-        0) ;;
-        3) echo "FAILED: $message: a long silence in the sound path, not the program's doing as far as can be told" >&2
-           exit "$E2E_SOUND_PATH_STATUS" ;;
+        0 | 3) return "$status" ;;
         *) fail "$message" ;;
     esac
+}
+
+# Prints and logs (like tests/e2e/run-scenario.sh does for a whole scenario) that step $1 is
+# run again for the sound-path dropout the last check proved.
+e2e_note_rerun() {
+    local cause
+    cause=$(tr '\n' ' ' <"$scratch/check.err")
+    echo "RERUN ${E2E_SCENARIO:-?} ($1): sound-path dropout: $cause"
+    if [ -n "${E2E_RERUN_LOG:-}" ]; then
+        printf '%s\t%s\t%s\n' "${E2E_SCENARIO:-?}" "$1" "$cause" >>"$E2E_RERUN_LOG"
+    fi
+}
+
+# The program reports, after every play, how often the play cursor overtook its ring writer
+# ("TALVERO ring underruns: N" through OutputDebugStringA, which Wine's debugstr channel writes
+# to the program's log). Fails on any count above 0; and, with "played", when no report came at
+# all, since a check that cannot see a fault would be no check.
+expect_no_program_underruns() {
+    local reports total
+    reports=$(grep -aho 'TALVERO ring underruns: [0-9]*' "$scratch/program.log" 2>/dev/null |
+        awk '{ print $NF }' || true)
+    if [ "${1:-}" = played ] && [ -z "$reports" ]; then
+        fail "the program reported no ring underrun count after its plays"
+    fi
+    total=$(awk '{ s += $1 } END { print s + 0 }' <<<"$reports")
+    [ "$total" -eq 0 ] || fail "the program counted $total ring underruns (its writer was overtaken)"
 }
 
 # The plays heard so far in recording $1 (rate $2) of the files after them, one a line; fails

@@ -3,6 +3,7 @@
 #include "engine/player_state.h"
 #include "engine/ring_buffer.h"
 #include "engine/sample_queues.h"
+#include "platform/sim/sim_debug_output.h"
 #include "platform/sim/sim_dialog.h"
 #include "platform/sim/sim_file_dialog.h"
 #include "platform/sim/sim_sound.h"
@@ -19,6 +20,7 @@ void ResetEverything() {
     ClearPlaylist();
     sim::ResetDialog();
     sim::ResetFileDialog();
+    sim::TakeDebugTexts();
     ResetRandom();
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/player_control.h"
+#include "engine/ring_underruns.h"
 #include "platform/sim/sim_sound.h"
 #include "tools/talvero-render/wav_writer.h"
 
@@ -43,6 +44,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "talvero-render: cannot open %s\n", input);
         return 1;
     }
+    // The writer is never late on the virtual clock; a count above 0 is a fault of the engine.
+    std::fprintf(stderr, "talvero-render: ring underruns: %u\n",
+                 static_cast<unsigned>(talvero::g_ringUnderruns));
     // Every decoded frame is heard, since the end of a file is played out. Nothing heard means
     // no frame decoded, even when a frame header alone gave a rate and opened the device.
     if (!capture.opened && !capture.openFailed) {

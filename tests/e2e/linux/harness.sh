@@ -37,7 +37,9 @@ stored_file() { echo "$config/talvero/$2"; }
 
 # Starts the program in folder $1 and waits for its window. SDL takes the test's sound server.
 e2e_start_program() {
-    (cd "$1" && XDG_CONFIG_HOME="$config" SDL_AUDIODRIVER=pulseaudio \
+    # TALVERO_DEBUG: the program's diagnostic lines (its ring underrun count after every play)
+    # go to its log, where expect_no_program_underruns reads them.
+    (cd "$1" && XDG_CONFIG_HOME="$config" SDL_AUDIODRIVER=pulseaudio TALVERO_DEBUG=1 \
         TALVERO_E2E_DRIVER_IN="$scratch/driver.in" TALVERO_E2E_DRIVER_OUT="$scratch/driver.out" \
         LD_PRELOAD="$QT_DRIVER" exec "$TALVERO") >>"$scratch/program.log" 2>&1 &
     program_pid=$!

@@ -18,6 +18,9 @@ root="$(cd "$here/../../.." && pwd)"
 name=${1:?usage: run-scenario.sh NAME [NATIVE_BUILD]}
 export E2E_SOURCE_DIR="$root"
 export E2E_NATIVE_BUILD="${2:-$root/build/native}"
+# The same rerun and dropout logs as the Windows scenarios', totalled at the end of the e2e run.
+export E2E_RERUN_LOG="${E2E_RERUN_LOG:-$E2E_NATIVE_BUILD/e2e-reruns.log}"
+export E2E_DROPOUT_LOG="${E2E_DROPOUT_LOG:-$E2E_NATIVE_BUILD/e2e-dropouts.log}"
 readonly SCENARIO_LIMIT_IN_S=240  # then TERM, which stops what the scenario started
 readonly CLEANUP_LIMIT_IN_S=60    # then KILL
 readonly SOUND_PATH_STATUS=75
@@ -38,6 +41,7 @@ run_once() {
         set -euo pipefail
         source "$1"
         source "$2"
+        export E2E_SCENARIO="linux $3"
         e2e_log "scenario $3 (Linux program)"
         run_scenario
         e2e_log "scenario $3 passed"' _ "$here/harness.sh" "$scenario" "$name"
@@ -49,6 +53,7 @@ reruns=0
 while [ "$status" -eq "$SOUND_PATH_STATUS" ] && [ "$reruns" -lt "$RERUNS" ]; do
     reruns=$((reruns + 1))
     echo "RERUN $reruns of $name: the recording check proved a silence in the sound path (status $status)"
+    printf '%s\t%s\t%s\n' "linux $name" "rerun $reruns" "sound-path dropout" >>"$E2E_RERUN_LOG"
     status=0
     run_once || status=$?
 done

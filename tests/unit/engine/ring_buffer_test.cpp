@@ -5,6 +5,7 @@
 
 #include "engine/player_state.h"
 #include "engine/ring_buffer.h"
+#include "engine/ring_underruns.h"
 #include "engine/sample_queues.h"
 #include "platform/sim/sim_sound.h"
 #include "tests/support/fresh_state.h"
@@ -247,6 +248,48 @@ TEST_F(RingBuffer, EverySampleIsHeardOnceInOrderFromStartToEnd) {
             ASSERT_EQ(heard[i], 0) << i;
         // The buffer stops within a couple of milliseconds of the last sample.
         EXPECT_LE(heard.size() - lead - 2 * total, 2u * static_cast<size_t>(g_chunkFrames));
+        EXPECT_EQ(g_ringUnderruns, 0u) << "the writer kept ahead of the cursor throughout";
+    }
+}
+
+// A writer that is late (the decoder fell behind) and a cursor that moves on meanwhile: it is
+// overtaken once the cursor enters a chunk the writer has not rewritten since it was heard,
+// and exactly then the listener hears that chunk's old sound again.
+TEST_F(RingBuffer, CursorEnteringAChunkNotYetRewrittenCountsAnUnderrun) {
+    struct Case {
+        uint32_t chunksMoved;  // from chunk 3, where the writer last saw the cursor
+        uint32_t underruns;
+        bool heardAgain;
+    };
+    const Case cases[] = {{1, 0, false}, {5, 0, false}, {6, 1, true}, {7, 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chunksMoved);
+        testing::ResetEverything();
+        rampQueued_ = 0;
+        Open();
+        QueueRamp(7 * 735 + 1);
+        FeedRingBuffer();  // chunks 1 to 7, then the cursor plays from chunk 0
+        sim::AdvancePlayCursor(3 * 735);
+        QueueRamp(735);
+        FeedRingBuffer();  // one chunk only: chunk 0; chunks 1 and 2 keep what was heard
+        ASSERT_EQ(g_writeChunk, 1);
+        ASSERT_EQ(g_ringUnderruns, 0u);
+
+        const uint32_t intoChunk = 100;
+        sim::AdvancePlayCursor(c.chunksMoved * 735 + intoChunk);
+        QueueRamp(735);
+        FeedRingBuffer();
+        EXPECT_EQ(g_ringUnderruns, c.underruns);
+
+        // The frames just heard repeat those heard at the same place one lap earlier.
+        std::vector<int16_t> heard = sim::HeardSamples();
+        const size_t cursorFrame = (3 + c.chunksMoved) * 735 + intoChunk;
+        const size_t lapFrames = 8 * 735;
+        ASSERT_GE(heard.size(), 2 * cursorFrame);
+        bool repeated = cursorFrame >= lapFrames + intoChunk;
+        for (size_t i = cursorFrame - intoChunk; repeated && i < cursorFrame; ++i)
+            repeated = heard[2 * i] == heard[2 * (i - lapFrames)];
+        EXPECT_EQ(repeated, c.heardAgain);
     }
 }
 

@@ -5,11 +5,13 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/play_requests.h"
 #include "engine/player_control.h"
 #include "engine/player_state.h"
 #include "engine/player_thread.h"
+#include "platform/sim/sim_debug_output.h"
 #include "platform/sim/sim_sound.h"
 #include "tests/support/fresh_state.h"
 #include "tests/support/player_thread_runner.h"
@@ -71,6 +73,21 @@ TEST_F(PlayerThread, MissingFileStillRaisesAndLowersDecoding) {
     EXPECT_EQ(PollPlayRequestOnce(), 1);
     EXPECT_EQ(g_decoding.load(), 0);
     EXPECT_EQ(g_statusShown.load(), 0) << "the status line is refreshed after the attempt";
+}
+
+// Each play ends with the ring writer's underrun count on the diagnostic output (a debugger's
+// window, out of the user's sight); a file that does not open is no play.
+TEST_F(PlayerThread, EveryPlayReportsItsRingUnderruns) {
+    PostPlay(folder_.Path() + "/missing.mp3");
+    PollPlayRequestOnce();
+    EXPECT_TRUE(sim::TakeDebugTexts().empty());
+
+    PostPlay(mono_);
+    PollPlayRequestOnce();
+    PostPlay(stereo48_);
+    PollPlayRequestOnce();
+    const std::vector<std::string> expected(2, "TALVERO ring underruns: 0\n");
+    EXPECT_EQ(sim::TakeDebugTexts(), expected);
 }
 
 TEST_F(PlayerThread, RealThreadPlaysStopsAndPlaysAgain) {

@@ -304,16 +304,24 @@ TEST_P(RenderToolBadInput, GivesTheDocumentedStatusAndMessage) {
             break;
     }
     EXPECT_EQ(run.exitStatus, expectedStatus) << run.standardError;
-    // Besides the message, standard error holds only the decoder's lines for skipped frames.
+    // Besides the message, standard error holds only the decoder's lines for skipped frames
+    // and, after a play, the ring writer's underrun count: none on the virtual clock.
     int messages = 0;
+    int underrunLines = 0;
     for (const std::string& line : Lines(run.standardError)) {
         if (line == message) {
             ++messages;
+        } else if (line == "talvero-render: ring underruns: 0") {
+            ++underrunLines;
         } else {
             EXPECT_EQ(line.rfind("decoding error 0x", 0), 0u) << "unexpected line: " << line;
         }
     }
     EXPECT_EQ(messages, message.empty() ? 0 : 1) << run.standardError;
+    EXPECT_LE(underrunLines, 1) << run.standardError;
+    if (outcome == Outcome::Plays) {
+        EXPECT_EQ(underrunLines, 1) << run.standardError;
+    }
 
     if (row.memoryMarginInBytes != 0) {
         uint64_t bound = std::filesystem::file_size(input) + row.memoryMarginInBytes;
