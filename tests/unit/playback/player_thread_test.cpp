@@ -78,13 +78,13 @@ TEST_F(PlayerThread, MissingFileStillRaisesAndLowersDecoding) {
 // Each play ends with the ring writer's underrun count on the diagnostic output (a debugger's
 // window, out of the user's sight); a file that does not open is no play.
 TEST_F(PlayerThread, EveryPlayReportsItsRingUnderruns) {
-    PostPlay(folder_.Path() + "/missing.mp3");
+    RequestPlay((folder_.Path() + "/missing.mp3").c_str());
     PollPlayRequestOnce();
     EXPECT_TRUE(sim::TakeDebugTexts().empty());
 
-    PostPlay(mono_);
+    RequestPlay(mono_.c_str());
     PollPlayRequestOnce();
-    PostPlay(stereo48_);
+    RequestPlay(stereo48_.c_str());
     PollPlayRequestOnce();
     const std::vector<std::string> expected(2, "TALVERO ring underruns: 0\n");
     EXPECT_EQ(sim::TakeDebugTexts(), expected);
