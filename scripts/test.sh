@@ -33,3 +33,10 @@ scripts/windows-smoke-test.sh
 # End-to-end: the x86_64 program under Wine, driven through its windows, its sound recorded
 # and compared sample by sample (tests/e2e/run-scenario.sh; one scenario at a time).
 ctest --preset native --label-regex e2e
+
+# The release files, made from the very programs the tests above ran, then checked: the zips'
+# contents and programs (the x64 one through the smoke test once more), the source archive and
+# the Debian package, installed and removed. That two clones package to the same bytes is checked
+# by hand (scripts/check-reproducible.sh): it builds everything twice more.
+scripts/package.sh --allow-dirty
+tests/release/check-release.sh
