@@ -5,6 +5,7 @@
 #
 #   resources/logo.bmp      160 x 40, 24 bits per pixel
 #   resources/talvero.ico   one 48 x 48 image, 24 bits per pixel
+#   resources/talvero.png   the same icon for the Linux program and its desktop entry
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -71,4 +72,7 @@ pixel_offset=$(od -An -t u4 -j 10 -N 4 "$work/icon.bmp" | tr -d ' ')
     head -c $mask_bytes /dev/zero
 } > "$out/talvero.ico"
 
-echo "Wrote $out/logo.bmp and $out/talvero.ico"
+# The Linux desktop takes its icons as PNG; the same pixels as the icon's.
+convert "$out/talvero.ico" -alpha off -strip "PNG24:$out/talvero.png"
+
+echo "Wrote $out/logo.bmp, $out/talvero.ico and $out/talvero.png"

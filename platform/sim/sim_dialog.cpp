@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/dialog_controls.h"
+#include "platform/list_box_order.h"
 #include "platform/sim/sim_dialog.h"
 
 namespace talvero::sim {
@@ -32,30 +33,17 @@ Dialog& TheDialog() {
     return dialog;
 }
 
-unsigned char FoldCase(char c) {
-    unsigned char byte = static_cast<unsigned char>(c);
-    return (byte >= 'A' && byte <= 'Z') ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
-}
-
-// The list box's sort order: byte order with ASCII letters folded to lower case.
-bool SortsBefore(const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](char x, char y) { return FoldCase(x) < FoldCase(y); });
-}
-
 bool IsValidIndex(const Dialog& d, uintptr_t index) {
     return index < d.listBox.size();
 }
 
 intptr_t AddString(Dialog& d, const char* text) {
     std::string item(text);
-    // After any items that compare equal, so equal names keep the order they were added in.
-    auto place = std::upper_bound(d.listBox.begin(), d.listBox.end(), item,
-                                  [](const std::string& value, const ListBoxItem& existing) {
-                                      return SortsBefore(value, existing.text);
-                                  });
-    auto inserted = d.listBox.insert(place, ListBoxItem{item, false});
-    return inserted - d.listBox.begin();
+    int index = platform::ListBoxInsertionIndex(
+        item, static_cast<int>(d.listBox.size()),
+        [&d](int i) { return std::string_view(d.listBox[i].text); });
+    d.listBox.insert(d.listBox.begin() + index, ListBoxItem{item, false});
+    return index;
 }
 
 intptr_t DeleteString(Dialog& d, uintptr_t index) {
