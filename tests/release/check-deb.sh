@@ -45,7 +45,9 @@ apt_get remove talvero
 while read -r path; do
     [ ! -e "$path" ] || fail "$path is still there after apt-get remove"
 done <<<"$installed_files"
-apt_get purge talvero
-status="$(dpkg-query -W -f='${db:Status-Status}' talvero 2>/dev/null || true)"
+dpkg_status() { dpkg-query -W -f='${db:Status-Status}' talvero 2>/dev/null || true; }
+# Only a package that left configuration behind is still known to dpkg, and purge takes that.
+if [ "$(dpkg_status)" = "config-files" ]; then apt_get purge talvero; fi
+status="$(dpkg_status)"
 [ -z "$status" ] || [ "$status" = "not-installed" ] || fail "talvero is still known to dpkg: $status"
 echo "check-deb: passed"
