@@ -3,16 +3,7 @@
 # it with its dependencies, the installed `talvero --version` prints the version, the desktop
 # entry passes desktop-file-validate, and apt-get remove and purge take every file away again.
 # Installs and removes the package system-wide (as root, or through sudo).
-set -euo pipefail
-cd "$(dirname "$0")/../.."
-source scripts/lib/release-version.sh
-
-fail() {
-    echo "check-deb: FAILED: $*" >&2
-    exit 1
-}
-
-version="$(release_version)"
+source "$(dirname "$0")/common.sh"
 deb="dist/talvero_${version}_$(dpkg --print-architecture).deb"
 if [ ! -f ui/qt/CMakeLists.txt ]; then
     echo "check-deb: SKIPPED: this checkout has no Linux program (ui/qt), so no package"

@@ -3,17 +3,9 @@
 # with the program, README.txt and LICENSE.txt; the program is byte for byte the one the build
 # made (the one the end-to-end tests ran) and needs only Windows' own DLLs; the texts have
 # Windows line ends. Then the Wine smoke test runs the program unpacked from the x64 zip.
-set -euo pipefail
-cd "$(dirname "$0")/../.."
+source "$(dirname "$0")/common.sh"
 source scripts/lib/windows-dlls.sh
-source scripts/lib/release-version.sh
 
-fail() {
-    echo "check-windows-zips: FAILED: $*" >&2
-    exit 1
-}
-
-version="$(release_version)"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 
