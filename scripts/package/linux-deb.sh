@@ -40,7 +40,8 @@ strip --strip-unneeded --remove-section=.comment "$root/usr/bin/talvero"
 
 maintainer="$(cat packaging/debian/maintainer)"
 # Copyright years: from the project's first commit to the packaged one.
-first_year="$(TZ=UTC git log --reverse --format=%cd --date=format:%Y | head -n 1)"
+# The oldest commit's year; sed reads to the end, so git never writes into a closed pipe.
+first_year="$(TZ=UTC git log --reverse --format=%cd --date=format:%Y | sed -n 1p)"
 last_year="$(date -u -d "@$SOURCE_DATE_EPOCH" +%Y)"
 years="$first_year"
 if [ "$last_year" != "$first_year" ]; then years="$first_year-$last_year"; fi
