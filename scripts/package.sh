@@ -12,7 +12,8 @@
 #
 #   scripts/package.sh                 # refuses a checkout with uncommitted changes
 #   scripts/package.sh --allow-dirty   # packages anyway (the test command's check of the packaging)
-set -euo pipefail
+set -Eeuo pipefail
+trap 'echo "package: failed at line $LINENO: $BASH_COMMAND" >&2' ERR
 cd "$(dirname "$0")/.."
 
 allow_dirty=0

@@ -6,7 +6,8 @@
 # computes the dependencies from the binary with dpkg-shlibdeps, builds the package with
 # dpkg-deb and runs lintian on it: any error fails. When the checkout has no Linux program, it
 # says so and makes nothing. SOURCE_DATE_EPOCH must be set.
-set -euo pipefail
+set -Eeuo pipefail
+trap 'echo "linux-deb: failed at line $LINENO: $BASH_COMMAND" >&2' ERR
 cd "$(dirname "$0")/../.."
 source scripts/lib/reproducible-archive.sh
 
@@ -39,8 +40,8 @@ find "$root" -type d -empty -delete
 strip --strip-unneeded --remove-section=.comment "$root/usr/bin/talvero"
 
 maintainer="$(cat packaging/debian/maintainer)"
-# Copyright years: from the project's first commit to the packaged one.
-# The oldest commit's year; sed reads to the end, so git never writes into a closed pipe.
+# Copyright years: from the project's first commit to the packaged one. sed, unlike head, reads
+# to the end, so git never writes into a closed pipe (which pipefail would count as a failure).
 first_year="$(TZ=UTC git log --reverse --format=%cd --date=format:%Y | sed -n 1p)"
 last_year="$(date -u -d "@$SOURCE_DATE_EPOCH" +%Y)"
 years="$first_year"

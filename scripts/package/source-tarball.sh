@@ -5,7 +5,8 @@
 # libmad's Debian source package exactly as fetched for the Windows builds (the .dsc and the
 # files it lists), the complete source the GPL asks for with the statically linked programs.
 # SOURCE_DATE_EPOCH must be set.
-set -euo pipefail
+set -Eeuo pipefail
+trap 'echo "source-tarball: failed at line $LINENO: $BASH_COMMAND" >&2' ERR
 cd "$(dirname "$0")/../.."
 source scripts/lib/reproducible-archive.sh
 

@@ -3,7 +3,8 @@
 #   scripts/package/windows-zip.sh FLAVOUR VERSION OUT.zip     (FLAVOUR: x86_64 or i686)
 # The zip holds one folder with "TALVERO Media Player.exe", README.txt and LICENSE.txt, the texts
 # with Windows line ends. SOURCE_DATE_EPOCH must be set.
-set -euo pipefail
+set -Eeuo pipefail
+trap 'echo "windows-zip: failed at line $LINENO: $BASH_COMMAND" >&2' ERR
 cd "$(dirname "$0")/../.."
 source scripts/lib/reproducible-archive.sh
 
