@@ -5,8 +5,6 @@
 
 namespace talvero {
 
-std::atomic<int32_t> g_playRequest{0};
-std::atomic<int32_t> g_decoding{0};
 std::atomic<int32_t> g_statusShown{0};
 std::atomic<int32_t> g_controlRequest{NoRequest};
 std::atomic<int32_t> g_requestedVolume{0};
@@ -44,8 +42,7 @@ int32_t g_random = 1;
 char g_startDirectory[kNameBytes];
 
 void ResetPlayerState() {
-    g_playRequest = 0;
-    g_decoding = 0;
+    g_playerState = 0;
     g_statusShown = 0;
     g_controlRequest = NoRequest;
     g_requestedVolume = 0;

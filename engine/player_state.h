@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "engine/play_requests.h"
 #include "platform/sound_device.h"
 
 namespace talvero {
@@ -15,10 +16,8 @@ constexpr int kPathBytes = 1024;
 constexpr int kNameBytes = 256;
 
 // ---- Shared by both threads. Each word is atomic so that the other thread sees writes in the
-// order they were made: g_nowPlayingPath before g_playRequest, g_requestedVolume before
-// g_controlRequest.
-extern std::atomic<int32_t> g_playRequest;
-extern std::atomic<int32_t> g_decoding;
+// order they were made: g_nowPlayingPath before the play request (play_requests.h),
+// g_requestedVolume before g_controlRequest.
 extern std::atomic<int32_t> g_statusShown;
 extern std::atomic<int32_t> g_controlRequest;
 extern std::atomic<int32_t> g_requestedVolume;
@@ -27,7 +26,7 @@ extern std::atomic<int32_t> g_bitRate;
 // Written once before the player thread starts.
 extern platform::WindowHandle g_ownerWindow;
 
-// The path to play. Written by the user-interface thread before it raises g_playRequest; the
+// The path to play. Written by the user-interface thread before it posts a play request; the
 // player thread takes its own copy when it takes the request. Reach it only through these two
 // functions: they hold the one lock of the program, so a copy never sees a half-written path.
 void SetNowPlayingPath(const char* path);

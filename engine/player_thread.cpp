@@ -1,5 +1,7 @@
 #include "engine/player_thread.h"
 
+#include <utility>
+
 #include "engine/player_control.h"
 #include "engine/player_state.h"
 #include "platform/system_clock.h"
@@ -8,19 +10,25 @@ namespace talvero {
 
 constexpr uint32_t kPlayRequestPollInMs = 100;
 
+namespace {
+PlayerThreadHook afterTakeHook = nullptr;
+void* afterTakeContext = nullptr;
+}  // namespace
+
+void CallAfterNextTake(PlayerThreadHook hook, void* context) {
+    afterTakeHook = hook;
+    afterTakeContext = context;
+}
+
 int PollPlayRequestOnce() {
-    // Taking the flag before copying the path: a request posted meanwhile has already written
-    // its path (the path is published before the flag), so the newest path is the one played.
-    if (g_playRequest.exchange(0) != 1) return 0;
-    g_decoding.store(1);
-    g_statusShown.store(0);
+    if (!TakePlayRequest()) return 0;
+    if (afterTakeHook != nullptr) std::exchange(afterTakeHook, nullptr)(afterTakeContext);
+    // The path after the take: a request posted meanwhile has already written its path (the
+    // path is published before the request), so the newest path is the one played.
     char path[kPathBytes];
     CopyNowPlayingPath(path);
     g_player.PlayFile(g_ownerWindow, path);
-    // g_decoding before g_statusShown, here and above: the timer tick claims g_statusShown and
-    // then reads g_decoding, so the line it writes after a claim always shows the new state.
-    g_decoding.store(0);
-    g_statusShown.store(0);
+    EndPlaying();
     return 1;
 }
 

@@ -14,6 +14,12 @@ void PlayerThreadProc();
 // One poll: takes a waiting play request and plays its file. Returns 1 when it took one.
 int PollPlayRequestOnce();
 
+// Test hook: called once, on the player thread, right after the next request is taken and before
+// anything of its file is done (to hold the player in that moment). Set it before the player
+// thread starts.
+using PlayerThreadHook = void (*)(void* context);
+void CallAfterNextTake(PlayerThreadHook hook, void* context);
+
 // Decodes size bytes at data through the decode loop. MAD_BUFFER_GUARD zero bytes must follow
 // them in memory. The decode loop's result.
 int32_t DecodeBuffer(const unsigned char* data, uint32_t size, platform::WindowHandle window);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/play_requests.h"
 #include "engine/player_control.h"
 #include "engine/player_state.h"
 #include "platform/file_dialog.h"
@@ -33,33 +34,19 @@ ChooserRequest MakeChooserRequest(const char (&filter)[N]) {
     return request;
 }
 
-// The text after the last backslash when that stands after the first character, else nullptr:
-// the rule of ExtractFileName.
-const char* NameAfterLastBackslash(const char* path) {
-    const char* lastBackslash = strrchr(path, '\\');
-    if (lastBackslash == nullptr || lastBackslash == path) return nullptr;
-    return lastBackslash + 1;
-}
-
-void AppendFoundFile(const char* directoryPart, const char* foundName) {
+void AppendFoundFile(const char* folderPart, const char* foundName) {
     char path[kPathBytes] = {};
-    size_t directoryLength = strlen(directoryPart);
-    size_t nameLength = strlen(foundName);
-    // A path that would not fit an entry's path field is left out rather than cut, since a cut
-    // path would name another file or none.
-    if (directoryLength + nameLength > kPathBytes - 1) return;
-    memcpy(path, directoryPart, directoryLength);
-    memcpy(path + directoryLength, foundName, nameLength);
+    if (!JoinFolderPartAndName(folderPart, foundName, path)) return;
     AppendEntry(MakePlaylistEntry(path));
 }
 
 // Lists the current folder, which the file dialog has just made the chosen file's folder.
-void AppendMp3FilesOfCurrentFolder(const char* directoryPart) {
+void AppendMp3FilesOfCurrentFolder(const char* folderPart) {
     char foundName[platform::kFoundNameBytes] = {};
     platform::FindHandle find = platform::FindFirstMatch("*.mp3", foundName);
     if (find == nullptr) return;
     do {
-        AppendFoundFile(directoryPart, foundName);
+        AppendFoundFile(folderPart, foundName);
     } while (platform::FindNextMatch(find, foundName) != 0);
     platform::FindCloseMatch(find);
 }
@@ -81,17 +68,14 @@ const char* FileChooser::ChooseFile(void* ownerWindow, const ChooserRequest& req
 
 const char* FileChooser::SplitName() {
     memset(namePart, 0, sizeof namePart);
-    const char* name = NameAfterLastBackslash(path);
-    if (name != nullptr) strcpy(namePart, name);
+    strcpy(namePart, FindFileNameStart(path));
     return namePart;
 }
 
 const char* FileChooser::GetDirectoryPart() {
     SplitName();
-    memcpy(directoryPart, path, sizeof directoryPart);
-    size_t pathLength = strlen(directoryPart);
-    size_t nameLength = strlen(namePart);
-    memset(directoryPart + pathLength - nameLength, 0, nameLength);
+    memset(directoryPart, 0, sizeof directoryPart);
+    memcpy(directoryPart, path, FolderPartLength(path));
     return directoryPart;
 }
 
@@ -99,15 +83,12 @@ int OpenFileCommand(void* ownerWindow) {
     FileChooser chooser;
     const char* chosen = chooser.ChooseFile(ownerWindow, MakeChooserRequest(kMp3Filter));
     if (chosen == nullptr) return 0;
-    g_player.RequestStop();
     // Played outside the playlist: nothing follows it when it ends.
     g_listMode = 0;
-    SetNowPlayingPath(chosen);
     std::string name = ExtractFileName(chosen);
     memset(g_nowPlayingName, 0, sizeof g_nowPlayingName);
     memcpy(g_nowPlayingName, name.data(), std::min(name.size(), sizeof g_nowPlayingName - 1));
-    // Last, once the path is in place: this publishes it to the player thread.
-    g_playRequest.store(1);
+    RequestPlay(chosen);
     return 1;
 }
 

@@ -10,14 +10,6 @@ std::vector<PlaylistEntry> g_playlist;
 
 namespace {
 
-// Where the display name begins inside path: after the last backslash, or at the terminator
-// when no backslash stands after the first character. '/' and ':' are ordinary characters.
-const char* FindFileNameStart(const char* path) {
-    const char* lastBackslash = strrchr(path, '\\');
-    if (lastBackslash == nullptr || lastBackslash == path) return path + strlen(path);
-    return lastBackslash + 1;
-}
-
 // Grows the storage by hand so that it never reserves room beyond the largest playlist.
 // Throws std::bad_alloc when the memory cannot be had; the storage is unchanged then.
 void ReserveRoomForOneMore() {
@@ -27,10 +19,6 @@ void ReserveRoomForOneMore() {
 }
 
 }  // namespace
-
-std::string ExtractFileName(const char* path) {
-    return std::string(FindFileNameStart(path));
-}
 
 PlaylistEntry MakePlaylistEntry(const char* path) {
     // Zero-filled, so the bytes behind each terminator are defined too.

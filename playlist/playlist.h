@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/player_state.h"
+#include "playlist/path_names.h"
 
 namespace talvero {
 
@@ -24,9 +25,6 @@ constexpr uint32_t kMaxPlaylistEntries = 3355443;
 // which keep it within kMaxPlaylistEntries.
 extern std::vector<PlaylistEntry> g_playlist;
 
-// The display name of a path: the text after its last backslash; empty when no backslash
-// stands after the first character.
-std::string ExtractFileName(const char* path);
 // Builds an entry from a path (cut to 1023 bytes) and its display name (cut to 255 bytes).
 PlaylistEntry MakePlaylistEntry(const char* path);
 

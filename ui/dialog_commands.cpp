@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/play_requests.h"
 #include "engine/player_control.h"
 #include "engine/player_state.h"
 #include "playlist/playlist.h"
@@ -32,21 +33,15 @@ void PlaySelectedEntry(platform::DialogHandle dialog) {
         if (!IsListBoxItemSelected(dialog, item)) continue;
         std::optional<uint32_t> entry = ResolveListBoxItem(dialog, item);
         if (!entry) continue;
-        // The path and the bookkeeping are in place, and the stop is posted, before
-        // g_playRequest publishes the request to the player thread.
-        SetNowPlayingPath(EntryAt(*entry).path);
         g_currentIndex = *entry;
         g_listMode = 1;
-        g_player.RequestStop();
-        g_playRequest.store(1);
+        RequestPlay(EntryAt(*entry).path);
     }
 }
 
 void StopPlayback() {
-    g_player.RequestStop();
     g_listMode = 0;
-    // Withdraws a request that the player thread has not taken yet.
-    g_playRequest.store(0);
+    WithdrawPlay();
 }
 
 void RemoveSelectedFile(platform::DialogHandle dialog) {

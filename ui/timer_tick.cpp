@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/play_requests.h"
 #include "engine/player_control.h"
 #include "engine/player_state.h"
 #include "playlist/playlist.h"
@@ -32,22 +33,14 @@ void StepToNextEntry(uint32_t count) {
     if (!(g_currentIndex < count)) g_currentIndex = 0;
 }
 
-// Same order of writes as Play: the path, then the stop, then the request that publishes them.
-void StartCurrentEntry() {
-    SetNowPlayingPath(EntryAt(g_currentIndex).path);
-    g_player.RequestStop();
-    g_playRequest.store(1);
-}
-
 // The decision after a playlist track has ended. Each box is read only where the decision needs
 // it, and what is read is stored as the option. Returns false when the track is replayed: the
 // status line then stays as it is until the replay starts.
 bool AdvancePlaylist(platform::DialogHandle dialog) {
     g_loop = ReadCheckBox(dialog, IDC_LOOP);
     if (g_loop) {
-        // g_nowPlayingPath still names the track that ended.
-        g_player.RequestStop();
-        g_playRequest.store(1);
+        // The now-playing path still names the track that ended.
+        RequestReplay();
         return false;
     }
     g_autoPlay = ReadCheckBox(dialog, IDC_AUTOPLAY);
@@ -60,7 +53,7 @@ bool AdvancePlaylist(platform::DialogHandle dialog) {
     } else {
         StepToNextEntry(count);
     }
-    StartCurrentEntry();
+    RequestPlay(EntryAt(g_currentIndex).path);
     return true;
 }
 

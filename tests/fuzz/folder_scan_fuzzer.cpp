@@ -80,9 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MakeNames(folder, data + 1, size - 1);
     std::ofstream(folder + "/" + kChosenName).put('x');
 
-    // The program writes folders with backslashes; the scripted chooser enters them as '/'.
-    std::string chosen = folder + "/" + kChosenName;
-    std::replace(chosen.begin(), chosen.end(), '/', '\\');
+    const std::string chosen = folder + "/" + kChosenName;
     const std::string directoryPart = chosen.substr(0, chosen.size() - sizeof kChosenName + 1);
     std::vector<std::string> expected;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
@@ -103,7 +101,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (uint32_t i = 0; i < talvero::EntryCount(); ++i) {
         const talvero::PlaylistEntry& entry = talvero::EntryAt(i);
         found.push_back(entry.path);
-        Require(entry.name == talvero::ExtractFileName(entry.path), "names derive from paths");
+        // The name is what the listing gave, cut to its field.
+        const std::string listedName = found.back().substr(directoryPart.size());
+        Require(entry.name == listedName.substr(0, 255), "each entry is named by its file");
     }
     std::sort(found.begin(), found.end());
     std::sort(expected.begin(), expected.end());

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/player_control.h"
+#include "engine/play_requests.h"
 #include "engine/player_state.h"
 #include "engine/player_thread.h"
 #include "engine/ring_buffer.h"
@@ -20,8 +20,8 @@ namespace {
 constexpr char kSettingsFile[] = "Config.dat";
 constexpr char kPlaylistFile[] = "Default.list";
 constexpr char kOwnerWindowTitle[] = "TALVERO Media Player";
-constexpr DWORD kPlayerStopWaitInMs = 2000;
-constexpr DWORD kPlayerPollInMs = 10;
+// Bounded, so that a stuck sound driver cannot keep the program from ending.
+constexpr uint32_t kPlayerRestLimitInMs = 2000;
 
 #if defined(_M_IX86) || defined(__i386__)
 static_assert(sizeof(WNDCLASSEXA) == 48);
@@ -30,21 +30,6 @@ static_assert(sizeof(WNDCLASSEXA) == 48);
 DWORD WINAPI RunPlayerThread(LPVOID) {
     PlayerThreadProc();
     return 0;
-}
-
-// The process's exit frees what the player thread may still be using (the sample queues among
-// it), so the thread is brought to rest first: a play request it has not yet taken is
-// withdrawn, and the stop request is posted again while it decodes, because loading a file
-// clears any request posted before it. The wait is bounded so that a stuck sound driver cannot
-// keep the program from ending. True when the thread is at rest.
-bool BringPlayerToRest() {
-    g_playRequest.store(0);
-    DWORD start = GetTickCount();
-    while (g_decoding.load() != 0 && GetTickCount() - start < kPlayerStopWaitInMs) {
-        g_player.RequestStop();
-        Sleep(kPlayerPollInMs);
-    }
-    return g_decoding.load() == 0;
 }
 
 }  // namespace
@@ -77,12 +62,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 
     DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_MAIN), owner, MainDialogProc, 0);
 
-    // The sound device is released before the process ends, so that DirectSound shuts its
-    // mixer down in order: under Wine, ending the process with the device still open crashed
-    // it now and then (a segmentation fault in about one exit in thirteen). The device belongs
-    // to the player thread, so only once that thread is at rest: it can take no new request,
-    // the dialog being closed.
-    if (BringPlayerToRest()) CloseSoundDevice();
+    // The process's exit frees what the player thread may still be using (the sample queues
+    // among it), so the thread is brought to rest first. The sound device is then released
+    // before the process ends, so that DirectSound shuts its mixer down in order: under Wine,
+    // ending the process with the device still open crashed it now and then (a segmentation
+    // fault in about one exit in thirteen). The device belongs to the player thread, so only
+    // once that thread is at rest, which it then stays.
+    if (BringPlayerToRest(kPlayerRestLimitInMs)) CloseSoundDevice();
     if (playerThread != nullptr) CloseHandle(playerThread);
     // The file choosers move the working directory; the files belong where they were read.
     SetCurrentDirectoryA(g_startDirectory);

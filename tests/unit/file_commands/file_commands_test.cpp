@@ -74,10 +74,10 @@ struct CommandCase {
 class EachFileCommand : public FreshState, public ::testing::WithParamInterface<CommandCase> {};
 
 TEST_P(EachFileCommand, AsksWithItsFilterAndChangesNothingWhenCancelled) {
-    AddEntries({"D:\\Music\\a.mp3", "D:\\Music\\b.mp3"});
+    AddEntries({"/Music/a.mp3", "/Music/b.mp3"});
     g_listMode = 1;
     g_currentIndex = 1;
-    SetNowPlayingPath("D:\\Music\\b.mp3");
+    SetNowPlayingPath("/Music/b.mp3");
     Observed before = Observe();
 
     sim::QueueCancel();
@@ -106,25 +106,25 @@ INSTANTIATE_TEST_SUITE_P(
 using FileCommands = FreshState;
 
 TEST_F(FileCommands, OpenFilePlaysTheFileOutsideThePlaylist) {
-    AddEntries({"D:\\Music\\a.mp3", "D:\\Music\\b.mp3"});
+    AddEntries({"/Music/a.mp3", "/Music/b.mp3"});
     g_listMode = 1;
     g_currentIndex = 1;
 
-    sim::QueueChosenFile("D:\\Other\\Song.mp3");
+    sim::QueueChosenFile("/Other/Song.mp3");
     EXPECT_EQ(OpenFileCommand(kOwner), 1);
 
-    EXPECT_EQ(NowPlayingPath(), "D:\\Other\\Song.mp3");
+    EXPECT_EQ(NowPlayingPath(), "/Other/Song.mp3");
     EXPECT_STREQ(g_nowPlayingName, "Song.mp3");
     EXPECT_EQ(g_controlRequest.load(), StopRequest);
     EXPECT_EQ(g_playRequest.load(), 1);
     EXPECT_EQ(g_listMode, 0);
     EXPECT_EQ(g_currentIndex, 1u);
-    EXPECT_EQ(PlaylistPaths(), (std::vector<std::string>{"D:\\Music\\a.mp3", "D:\\Music\\b.mp3"}));
+    EXPECT_EQ(PlaylistPaths(), (std::vector<std::string>{"/Music/a.mp3", "/Music/b.mp3"}));
 }
 
 TEST_F(FileCommands, APathTooLongForTheChooserCountsAsCancel) {
     // 1023 characters and the terminator do not fit the 1023 characters the chooser is given.
-    std::string tooLong = "D:\\" + std::string(1016, 'x') + ".mp3";
+    std::string tooLong = "/d/" + std::string(1016, 'x') + ".mp3";
     ASSERT_EQ(tooLong.size(), 1023u);
     sim::QueueChosenFile(tooLong);
     EXPECT_EQ(OpenFileCommand(kOwner), 0);
@@ -139,14 +139,14 @@ TEST_F(FileCommands, APathTooLongForTheChooserCountsAsCancel) {
 
 TEST_F(FileCommands, OpenListReplacesThePlaylistWithTheFilesEntries) {
     ScratchFolder scratch;
-    scratch.AddFile("mix.lst", "D:\\a\\one.mp3;E:\\b\\two.mp3;");
-    AddEntries({"D:\\old\\x.mp3", "D:\\old\\y.mp3", "D:\\old\\z.mp3"});
+    scratch.AddFile("mix.lst", "/a/one.mp3;/eb/two.mp3;");
+    AddEntries({"/old/x.mp3", "/old/y.mp3", "/old/z.mp3"});
     g_currentIndex = 2;
 
     sim::QueueChosenFile(scratch.Path() / "mix.lst");
     EXPECT_EQ(OpenListCommand(kOwner), 1);
 
-    EXPECT_EQ(PlaylistPaths(), (std::vector<std::string>{"D:\\a\\one.mp3", "E:\\b\\two.mp3"}));
+    EXPECT_EQ(PlaylistPaths(), (std::vector<std::string>{"/a/one.mp3", "/eb/two.mp3"}));
     EXPECT_EQ(g_currentIndex, 0u);
     EXPECT_EQ(g_listMode, 1);
     EXPECT_EQ(g_listChanged, 1);
@@ -157,7 +157,7 @@ TEST_F(FileCommands, OpenListReplacesThePlaylistWithTheFilesEntries) {
 TEST_F(FileCommands, OpenListOfAFileWithoutEntriesLeavesAnEmptyPlaylistInListMode) {
     ScratchFolder scratch;
     scratch.AddFile("empty.lst");
-    AddEntries({"D:\\old\\x.mp3"});
+    AddEntries({"/old/x.mp3"});
     g_currentIndex = 0;
 
     sim::QueueChosenFile(scratch.Path() / "empty.lst");
@@ -171,7 +171,7 @@ TEST_F(FileCommands, OpenListOfAFileWithoutEntriesLeavesAnEmptyPlaylistInListMod
 
 TEST_F(FileCommands, OpenListOfAFileThatCannotBeReadStillShowsTheEmptiedPlaylist) {
     ScratchFolder scratch;
-    AddEntries({"D:\\old\\x.mp3", "D:\\old\\y.mp3"});
+    AddEntries({"/old/x.mp3", "/old/y.mp3"});
     g_currentIndex = 1;
 
     sim::QueueChosenFile(scratch.Path() / "gone.lst");
@@ -188,12 +188,11 @@ TEST_F(FileCommands, AddFileAppendsEvenAFileAlreadyThereAndLeavesPlaybackAlone) 
     g_listMode = 1;
     g_currentIndex = 0;
     for (int i = 0; i < 2; i++) {
-        sim::QueueChosenFile("D:\\Music\\Song.mp3");
+        sim::QueueChosenFile("/Music/Song.mp3");
         EXPECT_EQ(AddFileCommand(kOwner), 1);
     }
 
-    EXPECT_EQ(PlaylistPaths(),
-              (std::vector<std::string>{"D:\\Music\\Song.mp3", "D:\\Music\\Song.mp3"}));
+    EXPECT_EQ(PlaylistPaths(), (std::vector<std::string>{"/Music/Song.mp3", "/Music/Song.mp3"}));
     EXPECT_EQ(PlaylistNames(), (std::vector<std::string>{"Song.mp3", "Song.mp3"}));
     EXPECT_EQ(g_listChanged, 1);
     EXPECT_EQ(g_controlRequest.load(), NoRequest);
@@ -220,16 +219,16 @@ class AddPath : public FreshState {
 };
 
 TEST_F(AddPath, AppendsEveryMp3NameOfTheChosenFilesFolderWithItsFullPath) {
-    const std::string folder = scratch.BackslashForm();
-    AddEntries({"D:\\old\\first.mp3"});
+    const std::string folder = scratch.FolderPart();
+    AddEntries({"/old/first.mp3"});
     g_listMode = 1;
 
     // Picked under "All File": the chosen file only names the folder.
     sim::QueueChosenFile(folder + "c.wav");
     EXPECT_EQ(AddPathCommand(kOwner), 1);
 
-    EXPECT_EQ(EntryAt(0).path, std::string("D:\\old\\first.mp3"));
-    EXPECT_EQ(SortedPaths(), (std::vector<std::string>{"D:\\old\\first.mp3", folder + "a.mp3",
+    EXPECT_EQ(EntryAt(0).path, std::string("/old/first.mp3"));
+    EXPECT_EQ(SortedPaths(), (std::vector<std::string>{"/old/first.mp3", folder + "a.mp3",
                                                        folder + "b.mp3", folder + "x.mp3"}));
     for (uint32_t i = 1; i < EntryCount(); i++) {
         EXPECT_EQ(std::string(EntryAt(i).path), folder + EntryAt(i).name);
@@ -242,7 +241,7 @@ TEST_F(AddPath, AppendsEveryMp3NameOfTheChosenFilesFolderWithItsFullPath) {
 
 TEST_F(AddPath, RunTwiceAppendsTheFilesTwice) {
     for (int i = 0; i < 2; i++) {
-        sim::QueueChosenFile(scratch.BackslashForm() + "a.mp3");
+        sim::QueueChosenFile(scratch.FolderPart() + "a.mp3");
         EXPECT_EQ(AddPathCommand(kOwner), 1);
     }
     EXPECT_EQ(EntryCount(), 6u);
@@ -251,7 +250,7 @@ TEST_F(AddPath, RunTwiceAppendsTheFilesTwice) {
 TEST_F(AddPath, MarksTheListChangedAlsoWhenTheFolderHoldsNoMp3) {
     ScratchFolder empty;
     empty.AddFile("notes.txt");
-    sim::QueueChosenFile(empty.BackslashForm() + "notes.txt");
+    sim::QueueChosenFile(empty.FolderPart() + "notes.txt");
     EXPECT_EQ(AddPathCommand(kOwner), 1);
     EXPECT_EQ(EntryCount(), 0u);
     EXPECT_EQ(g_listChanged, 1);
@@ -269,7 +268,6 @@ TEST_F(AddPath, LeavesOutAFileWhosePathWouldNotFitAnEntry) {
         std::ofstream(deep / name).put('x');
     }
     std::string folder = deep.string() + "/";
-    std::replace(folder.begin(), folder.end(), '/', '\\');
     ASSERT_LE(folder.size() + std::strlen("short.mp3"), 1023u);
     ASSERT_GT(folder.size() + longName.size(), 1023u);
 
@@ -288,7 +286,7 @@ struct PathPartsCase {
 
 class ChooserPathParts : public ::testing::TestWithParam<PathPartsCase> {};
 
-TEST_P(ChooserPathParts, SplitAtTheLastBackslashAfterTheFirstCharacter) {
+TEST_P(ChooserPathParts, SplitAtTheLastSeparatorAfterTheFirstCharacter) {
     FileChooser chooser;
     memset(chooser.path, 0, sizeof chooser.path);
     strcpy(chooser.path, GetParam().path);
@@ -297,15 +295,16 @@ TEST_P(ChooserPathParts, SplitAtTheLastBackslashAfterTheFirstCharacter) {
     EXPECT_STREQ(chooser.SplitName(), GetParam().namePart);
 }
 
+// This build's separator is '/'; the Windows rule has its own table in the path-name tests.
 INSTANTIATE_TEST_SUITE_P(
     Paths, ChooserPathParts,
-    ::testing::Values(
-        PathPartsCase{"FileInFolder", "D:\\Music\\Song.mp3", "Song.mp3", "D:\\Music\\"},
-        PathPartsCase{"DottedFolder", "D:\\a.b\\c", "c", "D:\\a.b\\"},
-        PathPartsCase{"EndsWithBackslash", "D:\\Music\\", "", "D:\\Music\\"},
-        PathPartsCase{"NoBackslash", "Song.mp3", "", "Song.mp3"},
-        PathPartsCase{"OnlyLeadingBackslash", "\\Song.mp3", "", "\\Song.mp3"},
-        PathPartsCase{"ForwardSlashes", "D:/Music/Song.mp3", "", "D:/Music/Song.mp3"}),
+    ::testing::Values(PathPartsCase{"FileInFolder", "/Music/Song.mp3", "Song.mp3", "/Music/"},
+                      PathPartsCase{"DottedFolder", "/a.b/c", "c", "/a.b/"},
+                      PathPartsCase{"EndsWithSeparator", "/Music/", "", "/Music/"},
+                      PathPartsCase{"NoSeparator", "Song.mp3", "", "Song.mp3"},
+                      PathPartsCase{"OnlyLeadingSeparator", "/Song.mp3", "", "/Song.mp3"},
+                      PathPartsCase{"Backslashes", "D:\\Music\\Song.mp3", "",
+                                    "D:\\Music\\Song.mp3"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -34,12 +33,8 @@ class ScratchFolder {
         std::filesystem::create_directory(folder_ / name);
     }
 
-    // The folder as the program writes paths: backslashes only, ending with one.
-    std::string BackslashForm() const {
-        std::string text = folder_.string() + "/";
-        std::replace(text.begin(), text.end(), '/', '\\');
-        return text;
-    }
+    // The folder as the program cuts a folder part from a path: ending with a separator.
+    std::string FolderPart() const { return folder_.string() + "/"; }
 
   private:
     std::filesystem::path folder_;

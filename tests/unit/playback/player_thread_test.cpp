@@ -7,12 +7,12 @@
 #include <string>
 #include <thread>
 
+#include "engine/play_requests.h"
 #include "engine/player_control.h"
 #include "engine/player_state.h"
 #include "engine/player_thread.h"
 #include "platform/sim/sim_sound.h"
 #include "platform/system_clock.h"
-#include "tests/support/dialog_requests.h"
 #include "tests/support/fresh_state.h"
 #include "tests/support/reference_decoder.h"
 #include "tests/support/temp_files.h"
@@ -20,8 +20,6 @@
 namespace talvero {
 namespace {
 
-using testing::PostPlay;
-using testing::PostStop;
 using testing::ReadFixture;
 
 bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
@@ -47,13 +45,13 @@ class PlayerThread : public testing::FreshState {
 TEST_F(PlayerThread, PollTakesTheLatestRequestOrNone) {
     EXPECT_EQ(PollPlayRequestOnce(), 0);
 
-    PostPlay(mono_);
-    PostStop();
+    RequestPlay(mono_.c_str());
+    WithdrawPlay();
     EXPECT_EQ(PollPlayRequestOnce(), 0) << "a withdrawn request plays nothing";
     EXPECT_EQ(sim::Snapshot().devicesCreated, 0);
 
-    PostPlay(mono_);
-    PostPlay(stereo48_);
+    RequestPlay(mono_.c_str());
+    RequestPlay(stereo48_.c_str());
     EXPECT_EQ(PollPlayRequestOnce(), 1);
     EXPECT_EQ(sim::HeardSampleRate(), 48000u) << "the second request replaced the first";
     EXPECT_EQ(sim::Snapshot().devicesCreated, 1);
@@ -62,8 +60,19 @@ TEST_F(PlayerThread, PollTakesTheLatestRequestOrNone) {
     EXPECT_EQ(PollPlayRequestOnce(), 0);
 }
 
+TEST_F(PlayerThread, RestWithdrawsAPendingRequestAndRefusesEveryLaterOne) {
+    RequestPlay(mono_.c_str());
+    EXPECT_TRUE(BringPlayerToRest(0)) << "nothing was playing";
+    EXPECT_EQ(g_playRequest.load(), 0);
+    EXPECT_FALSE(RequestPlay(stereo48_.c_str()));
+    EXPECT_FALSE(RequestReplay());
+    EXPECT_EQ(g_playRequest.load(), 0);
+    EXPECT_EQ(PollPlayRequestOnce(), 0);
+    EXPECT_EQ(sim::Snapshot().devicesCreated, 0);
+}
+
 TEST_F(PlayerThread, MissingFileStillRaisesAndLowersDecoding) {
-    PostPlay(folder_.Path() + "/missing.mp3");
+    RequestPlay((folder_.Path() + "/missing.mp3").c_str());
     g_statusShown = 1;
     EXPECT_EQ(PollPlayRequestOnce(), 1);
     EXPECT_EQ(g_decoding.load(), 0);
@@ -80,7 +89,7 @@ TEST_F(PlayerThread, RealThreadPlaysStopsAndPlaysAgain) {
         }
     });
 
-    PostPlay(stereo48_);
+    RequestPlay(stereo48_.c_str());
     ASSERT_TRUE(WaitFor([] { return g_decoding.load() == 1; }, std::chrono::seconds(5)));
     ASSERT_TRUE(WaitFor([] { return !sim::HeardSamples().empty(); }, std::chrono::seconds(5)));
     g_player.RequestStop();
@@ -88,12 +97,59 @@ TEST_F(PlayerThread, RealThreadPlaysStopsAndPlaysAgain) {
     size_t whole = testing::DecodeReference(ReadFixture("vbr48_stereo.mp3")).samples.size();
     EXPECT_LT(sim::HeardSamples().size(), whole) << "the stop cut the file short";
 
-    PostPlay(mono_);
+    RequestPlay(mono_.c_str());
     ASSERT_TRUE(WaitFor([] { return sim::HeardSampleRate() == 22050; }, std::chrono::seconds(5)));
     ASSERT_TRUE(WaitFor([] { return g_decoding.load() == 0 && g_playRequest.load() == 0; },
                         std::chrono::seconds(5)));
     EXPECT_EQ(sim::Snapshot().devicesCreated, 2);
     EXPECT_FALSE(sim::Snapshot().playing);
+
+    quit = true;
+    player.join();
+}
+
+// The program ends in the one moment the hand-over leaves open: the player thread has taken a
+// request and has not yet started on its file. It is held there by a hook while the exit asks
+// for rest. It must not be called at rest then, since it is about to open a sound device; once
+// it is, nothing starts again, whatever is requested.
+TEST_F(PlayerThread, RealThreadIsNotAtRestBetweenTakingARequestAndPlayingIt) {
+    using namespace std::chrono_literals;
+    sim::SetClockMode(sim::ClockMode::RealTime);
+    struct Gate {
+        std::atomic<bool> taken{false};
+        std::atomic<bool> released{false};
+    } gate;
+    CallAfterNextTake(
+        [](void* context) {
+            auto* held = static_cast<Gate*>(context);
+            held->taken = true;
+            while (!held->released)
+                std::this_thread::sleep_for(1ms);
+        },
+        &gate);
+    std::atomic<bool> quit{false};
+    std::thread player([&] {
+        while (!quit) {
+            PollPlayRequestOnce();
+            platform::Sleep(10);
+        }
+    });
+
+    RequestPlay(stereo48_.c_str());
+    ASSERT_TRUE(WaitFor([&] { return gate.taken.load(); }, 5s));
+    // The player stays held for the whole call.
+    EXPECT_FALSE(BringPlayerToRest(300)) << "called at rest while it holds a request it took";
+    EXPECT_EQ(sim::Snapshot().devicesCreated, 0);
+
+    gate.released = true;
+    ASSERT_TRUE(BringPlayerToRest(5000));
+    const int devicesAtRest = sim::Snapshot().devicesCreated;
+    EXPECT_FALSE(RequestPlay(mono_.c_str())) << "no request is accepted at rest";
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(sim::Snapshot().devicesCreated, devicesAtRest) << "a file started after rest";
+    EXPECT_FALSE(sim::Snapshot().playing);
+    EXPECT_EQ(g_decoding.load(), 0);
+    EXPECT_EQ(g_playRequest.load(), 0);
 
     quit = true;
     player.join();

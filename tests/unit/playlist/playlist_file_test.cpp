@@ -65,7 +65,7 @@ TEST_F(PlaylistFile, SplitsTheBytesAtEachSemicolon) {
 }
 
 TEST_F(PlaylistFile, ALineEndBeforeAPathStaysInItButNotInItsName) {
-    WriteBytes(PathOf("in.lst"), "D:\\x.mp3;\r\nD:\\y.mp3;");
+    WriteBytes(PathOf("in.lst"), "/d/x.mp3;\r\n/d/y.mp3;");
     LoadPlaylist(PathOf("in.lst").c_str());
     ASSERT_EQ(EntryCount(), 2u);
     EXPECT_STREQ(EntryAt(1).name, "y.mp3");

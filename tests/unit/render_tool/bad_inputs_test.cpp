@@ -257,6 +257,12 @@ TEST_P(RenderToolBadInput, GivesTheDocumentedStatusAndMessage) {
             options.userId = static_cast<int>(nobody->pw_uid);
             options.groupId = static_cast<int>(nobody->pw_gid);
             ASSERT_EQ(chmod(scratch.folder.Path().c_str(), 0755), 0);
+            // "nobody" may not reach the build folder (a checkout in root's 0700 home), so the
+            // tool runs from a copy beside the input, which it can reach.
+            const std::string tool = scratch.folder.Path() + "/talvero-render";
+            std::filesystem::copy_file(TALVERO_RENDER_PATH, tool);
+            ASSERT_EQ(chmod(tool.c_str(), 0755), 0);
+            arguments.front() = tool;
         }
     }
 

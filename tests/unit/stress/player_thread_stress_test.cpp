@@ -14,12 +14,13 @@
 #include <thread>
 #include <vector>
 
+#include "engine/play_requests.h"
 #include "engine/player_control.h"
 #include "engine/player_state.h"
 #include "engine/player_thread.h"
+#include "engine/ring_buffer.h"
 #include "platform/sim/sim_sound.h"
 #include "platform/system_clock.h"
-#include "tests/support/dialog_requests.h"
 #include "tests/support/fresh_state.h"
 #include "tests/support/reference_decoder.h"
 #include "tests/support/temp_files.h"
@@ -40,14 +41,9 @@ constexpr int kLongestPauseInMs = 10;
 constexpr auto kIdleLimit = 15s;
 // More than a poll period: a request still pending would be taken within it.
 constexpr auto kQuietPeriod = 250ms;
-
-// The dialog's three ways of posting: these two, and the volume.
-using testing::PostPlay;
-using testing::PostStop;
-
-void PostVolume(int32_t volumeInHundredthsDb) {
-    g_player.RequestVolume(volumeInHundredthsDb);
-}
+// Exits while requests keep arriving, each meeting the player at a random moment.
+constexpr int kShutdownRounds = 24;
+constexpr int kLongestRunBeforeExitInMs = 300;
 
 // Interleaved samples heard since the test last cleared it. The device calls the sink on the
 // player thread.
@@ -71,19 +67,14 @@ bool WaitFor(const std::function<bool()>& condition, Clock::duration limit) {
     return true;
 }
 
+// Nothing requested and nothing playing, read in one load of the player's state: taking a request
+// and starting to play it are one change of that word.
 bool PlayerIdle() {
-    return g_playRequest.load() == 0 && g_decoding.load() == 0;
+    return (g_playerState.load() & (kPlayRequested | kPlaying)) == 0;
 }
 
-// Idle twice in a row: the player clears the request a moment before it raises g_decoding.
 bool WaitUntilIdle() {
-    return WaitFor(
-        [] {
-            if (!PlayerIdle()) return false;
-            std::this_thread::sleep_for(5ms);
-            return PlayerIdle();
-        },
-        kIdleLimit);
+    return WaitFor(PlayerIdle, kIdleLimit);
 }
 
 class PlayerThreadStress : public testing::FreshState {
@@ -119,6 +110,17 @@ class PlayerThreadStress : public testing::FreshState {
 
         sim::SetClockMode(sim::ClockMode::RealTime);
         sim::SetHeardSink(CountHeard, nullptr);
+        StartPlayer();
+    }
+
+    void TearDown() override {
+        StopPlayer();
+        FreshState::TearDown();
+    }
+
+    // The player thread's own loop, but one that can be ended.
+    void StartPlayer() {
+        quit_ = false;
         player_ = std::thread([this] {
             while (!quit_) {
                 PollPlayRequestOnce();
@@ -126,61 +128,69 @@ class PlayerThreadStress : public testing::FreshState {
             }
         });
     }
-
-    void TearDown() override {
+    void StopPlayer() {
         quit_ = true;
         if (player_.joinable()) player_.join();
-        FreshState::TearDown();
     }
 
-    int32_t RandomVolume() { return std::uniform_int_distribution<int32_t>(-10000, 0)(random_); }
-    bool OneIn(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_) == 0; }
-    const std::string& RandomBurstPath() {
-        return burstPaths_[std::uniform_int_distribution<size_t>(0,
-                                                                 burstPaths_.size() - 1)(random_)];
+    static int32_t RandomVolume(std::mt19937& random) {
+        return std::uniform_int_distribution<int32_t>(-10000, 0)(random);
+    }
+    static bool OneIn(std::mt19937& random, int n) {
+        return std::uniform_int_distribution<int>(0, n - 1)(random) == 0;
+    }
+    const char* RandomBurstPath(std::mt19937& random) const {
+        return burstPaths_[std::uniform_int_distribution<size_t>(0, burstPaths_.size() - 1)(random)]
+            .c_str();
     }
 
-    // Random requests in the dialog's patterns; returns how many were posted.
+    // One random pattern of the dialog's requests, now and then followed by a pause; returns how
+    // many requests were posted.
+    int PostRandomPattern(std::mt19937& random) const {
+        int posted = 0;
+        switch (std::uniform_int_distribution<int>(0, 5)(random)) {
+            case 0:
+                RequestPlay(RandomBurstPath(random));
+                posted = 1;
+                break;
+            case 1:
+                WithdrawPlay();
+                posted = 1;
+                break;
+            case 2:
+                g_player.RequestVolume(RandomVolume(random));
+                posted = 1;
+                break;
+            // Stop before the thread polls.
+            case 3:
+                RequestPlay(RandomBurstPath(random));
+                WithdrawPlay();
+                posted = 2;
+                break;
+            // Volume right after stop.
+            case 4:
+                WithdrawPlay();
+                g_player.RequestVolume(RandomVolume(random));
+                posted = 2;
+                break;
+            // A second play replacing the first, maybe while that one still loads.
+            case 5:
+                RequestPlay(RandomBurstPath(random));
+                RequestPlay(RandomBurstPath(random));
+                posted = 2;
+                break;
+        }
+        if (OneIn(random, kPauseOneInRequests)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(
+                std::uniform_int_distribution<int>(0, kLongestPauseInMs)(random)));
+        }
+        return posted;
+    }
+
     int PostBurst() {
         int posted = 0;
-        while (posted < kRequestsPerBurst) {
-            switch (std::uniform_int_distribution<int>(0, 5)(random_)) {
-                case 0:
-                    PostPlay(RandomBurstPath());
-                    posted += 1;
-                    break;
-                case 1:
-                    PostStop();
-                    posted += 1;
-                    break;
-                case 2:
-                    PostVolume(RandomVolume());
-                    posted += 1;
-                    break;
-                // Stop before the thread polls.
-                case 3:
-                    PostPlay(RandomBurstPath());
-                    PostStop();
-                    posted += 2;
-                    break;
-                // Volume right after stop.
-                case 4:
-                    PostStop();
-                    PostVolume(RandomVolume());
-                    posted += 2;
-                    break;
-                // A second play replacing the first, maybe while that one still loads.
-                case 5:
-                    PostPlay(RandomBurstPath());
-                    PostPlay(RandomBurstPath());
-                    posted += 2;
-                    break;
-            }
-            if (OneIn(kPauseOneInRequests)) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(
-                    std::uniform_int_distribution<int>(0, kLongestPauseInMs)(random_)));
-            }
-        }
+        while (posted < kRequestsPerBurst)
+            posted += PostRandomPattern(random_);
         return posted;
     }
 
@@ -198,12 +208,12 @@ class PlayerThreadStress : public testing::FreshState {
         const uint32_t lastRate = sim::HeardSampleRate();
         const Track* track = &tracks_[0];
         while (track->sampleRate == lastRate)
-            track = &tracks_[OneIn(2) ? 1 : 2];
+            track = &tracks_[OneIn(random_, 2) ? 1 : 2];
         const int devicesBefore = sim::Snapshot().devicesCreated;
-        const int32_t volume = RandomVolume();
+        const int32_t volume = RandomVolume(random_);
         heardSamples = 0;
-        PostVolume(volume);
-        PostPlay(track->path);
+        g_player.RequestVolume(volume);
+        RequestPlay(track->path.c_str());
         EXPECT_TRUE(WaitUntilIdle());
         EXPECT_EQ(sim::Snapshot().devicesCreated, devicesBefore + 1);
         EXPECT_EQ(sim::HeardSampleRate(), track->sampleRate) << track->path << " was played last";
@@ -218,9 +228,9 @@ class PlayerThreadStress : public testing::FreshState {
     int CheckStopWins() {
         const int devicesBefore = sim::Snapshot().devicesCreated;
         heardSamples = 0;
-        PostPlay(longTrack_.path);
+        RequestPlay(longTrack_.path.c_str());
         EXPECT_TRUE(WaitFor([] { return heardSamples.load() > 0; }, kIdleLimit));
-        PostStop();
+        WithdrawPlay();
         EXPECT_TRUE(WaitUntilIdle());
         EXPECT_LT(heardSamples.load(), longTrack_.samples) << "the stop cut the file short";
         ExpectNothingMoreStarts(devicesBefore + 1);
@@ -231,8 +241,8 @@ class PlayerThreadStress : public testing::FreshState {
     // pending and at most that one file started.
     int CheckWithdrawnPlay() {
         const int devicesBefore = sim::Snapshot().devicesCreated;
-        PostPlay(tracks_[1].path);
-        PostStop();
+        RequestPlay(tracks_[1].path.c_str());
+        WithdrawPlay();
         EXPECT_TRUE(WaitUntilIdle());
         const int devicesAfter = sim::Snapshot().devicesCreated;
         EXPECT_LE(devicesAfter, devicesBefore + 1);
@@ -245,11 +255,11 @@ class PlayerThreadStress : public testing::FreshState {
     // the new volume.
     int CheckVolumeAfterStop() {
         heardSamples = 0;
-        PostPlay(tracks_[1].path);
+        RequestPlay(tracks_[1].path.c_str());
         EXPECT_TRUE(WaitFor([] { return heardSamples.load() > 0; }, kIdleLimit));
-        const int32_t volume = RandomVolume();
-        PostStop();
-        PostVolume(volume);
+        const int32_t volume = RandomVolume(random_);
+        WithdrawPlay();
+        g_player.RequestVolume(volume);
         EXPECT_TRUE(WaitUntilIdle());
         EXPECT_EQ(g_requestedVolume.load(), volume);
         if (heardSamples.load() >= tracks_[1].samples) {
@@ -301,6 +311,69 @@ TEST_F(PlayerThreadStress, RealThreadTakesTensOfThousandsOfRequestsAndTheLastOne
     std::cout << posted << " requests posted in " << seconds << " s, "
               << sim::Snapshot().devicesCreated << " files opened a sound device\n";
     RecordProperty("requestsPosted", posted);
+}
+
+// The exit while a second thread keeps posting requests, as a user could still click while the
+// program ends: once the player is at rest, nothing is taken or started again, and the exit can
+// close the sound device on its own thread (ThreadSanitizer sees any access that is not ordered
+// before that).
+TEST_F(PlayerThreadStress, RealThreadShutdownWhileRequestsArriveLeavesThePlayerAtRestForGood) {
+    std::mt19937 exitTimes{7};
+    int posted = 0;
+    int exitsWhilePlaying = 0;
+    for (int round = 0; round < kShutdownRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::atomic<bool> atRest{false};
+        std::atomic<bool> stopPosting{false};
+        std::atomic<int> acceptedAtRest{0};
+        std::atomic<int> postedThisRound{0};
+        std::thread poster([&, seed = static_cast<unsigned>(round)] {
+            std::mt19937 random{seed};
+            while (!stopPosting) {
+                postedThisRound += PostRandomPattern(random);
+                // Read before the request: a request refused only because it came late enough.
+                bool late = atRest.load();
+                if (RequestPlay(RandomBurstPath(random)) && late) acceptedAtRest++;
+                postedThisRound++;
+                // Paced like quick clicks, with a rest now and then in which a file plays.
+                int pauseInMs = OneIn(random, 20) ? 150 : 3;
+                std::this_thread::sleep_for(std::chrono::milliseconds(
+                    std::uniform_int_distribution<int>(0, pauseInMs)(random)));
+            }
+        });
+        // Every other exit follows a take closely, so that it meets the player loading or
+        // playing; the others come at any moment.
+        if (round % 2 == 1) WaitFor([] { return g_decoding.load() == 1; }, kIdleLimit);
+        const int longestWaitInMs = round % 2 == 1 ? 30 : kLongestRunBeforeExitInMs;
+        std::this_thread::sleep_for(std::chrono::milliseconds(
+            std::uniform_int_distribution<int>(0, longestWaitInMs)(exitTimes)));
+
+        exitsWhilePlaying += g_decoding.load();
+        const bool rested =
+            BringPlayerToRest(static_cast<uint32_t>(std::chrono::milliseconds(kIdleLimit).count()));
+        EXPECT_TRUE(rested) << "the player did not come to rest";
+        atRest = true;
+        if (rested) CloseSoundDevice();
+        const int devicesAtRest = sim::Snapshot().devicesCreated;
+        std::this_thread::sleep_for(kQuietPeriod);
+        stopPosting = true;
+        poster.join();
+        posted += postedThisRound;
+
+        EXPECT_EQ(acceptedAtRest.load(), 0);
+        EXPECT_EQ(g_playRequest.load(), 0);
+        EXPECT_EQ(g_decoding.load(), 0);
+        EXPECT_EQ(sim::Snapshot().devicesCreated, devicesAtRest) << "a file started after rest";
+        EXPECT_FALSE(sim::Snapshot().deviceExists) << "the device closed at exit stays closed";
+        if (HasFailure()) return;
+
+        // The next round is another run of the program.
+        StopPlayer();
+        g_playerState = 0;
+        StartPlayer();
+    }
+    std::cout << posted << " requests posted around " << kShutdownRounds << " exits, "
+              << exitsWhilePlaying << " of them while a file was taken or playing\n";
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ class IgnoredCommands : public DialogTest, public ::testing::WithParamInterface<
 
 // Only the whole wParam with notification code 0 names a command.
 TEST_P(IgnoredCommands, ChangeNothing) {
-    ShowPlaylist({"D:\\Music\\a.mp3"});
+    ShowPlaylist({"/Music/a.mp3"});
     sim::SelectListBoxItem(0);
     SetBoxes(true, false, false);
     int messagesBefore = sim::SentMessageCount();
@@ -167,7 +167,7 @@ class DuplicateNames : public DialogTest {
   protected:
     void SetUp() override {
         DialogTest::SetUp();
-        ShowPlaylist({"D:\\x\\a.mp3", "D:\\y\\B.mp3", "D:\\z\\a.mp3"});
+        ShowPlaylist({"/x/a.mp3", "/y/B.mp3", "/z/a.mp3"});
         ASSERT_EQ(sim::ListBoxItems(), (Strings{"a.mp3", "a.mp3", "B.mp3"}));
     }
 };
@@ -176,13 +176,13 @@ TEST_F(DuplicateNames, PlayOnEitherItemPlaysTheLowerIndexedEntry) {
     for (int item : {0, 1}) {
         SetNowPlayingPath("");
         g_currentIndex = 7;
-        g_playRequest = 0;
+        g_playerState = 0;
         g_controlRequest = NoRequest;
         sim::SelectListBoxItem(item);
 
         EXPECT_EQ(HandleMainDialogCommand(dialog, ID_PLAY), 0);
 
-        EXPECT_EQ(NowPlayingPath(), "D:\\x\\a.mp3");
+        EXPECT_EQ(NowPlayingPath(), "/x/a.mp3");
         EXPECT_EQ(g_currentIndex, 0u);
         EXPECT_EQ(g_listMode, 1);
         EXPECT_EQ(g_controlRequest.load(), StopRequest);
@@ -193,7 +193,7 @@ TEST_F(DuplicateNames, PlayOnEitherItemPlaysTheLowerIndexedEntry) {
 TEST_F(DuplicateNames, PlayFindsTheEntryBehindASortedItem) {
     sim::SelectListBoxItem(2);
     HandleMainDialogCommand(dialog, ID_PLAY);
-    EXPECT_EQ(NowPlayingPath(), "D:\\y\\B.mp3");
+    EXPECT_EQ(NowPlayingPath(), "/y/B.mp3");
     EXPECT_EQ(g_currentIndex, 1u);
 }
 
@@ -204,7 +204,7 @@ TEST_F(DuplicateNames, RemoveFileErasesTheLowerEntryAndTheOtherItemThenPlaysTheO
 
     EXPECT_EQ(HandleMainDialogCommand(dialog, ID_REMOVEFILE), 0);
 
-    EXPECT_EQ(PlaylistPaths(), (Strings{"D:\\y\\B.mp3", "D:\\z\\a.mp3"}));
+    EXPECT_EQ(PlaylistPaths(), (Strings{"/y/B.mp3", "/z/a.mp3"}));
     EXPECT_EQ(sim::ListBoxItems(), (Strings{"a.mp3", "B.mp3"}));
     EXPECT_EQ(g_controlRequest.load(), StopRequest);
     EXPECT_EQ(g_currentIndex, 0u);
@@ -213,7 +213,7 @@ TEST_F(DuplicateNames, RemoveFileErasesTheLowerEntryAndTheOtherItemThenPlaysTheO
 
     sim::SelectListBoxItem(0);
     HandleMainDialogCommand(dialog, ID_PLAY);
-    EXPECT_EQ(NowPlayingPath(), "D:\\z\\a.mp3");
+    EXPECT_EQ(NowPlayingPath(), "/z/a.mp3");
     EXPECT_EQ(g_currentIndex, 1u);
 }
 
@@ -255,10 +255,10 @@ TEST_F(MainDialog, PlayWithAnEmptyPlaylistChangesNothing) {
 }
 
 TEST_F(MainDialog, RemoveListEmptiesBothButKeepsTheCurrentTrackBookkeeping) {
-    ShowPlaylist({"D:\\x\\a.mp3", "D:\\y\\b.mp3", "D:\\z\\c.mp3"});
+    ShowPlaylist({"/x/a.mp3", "/y/b.mp3", "/z/c.mp3"});
     g_listMode = 1;
     g_currentIndex = 2;
-    SetNowPlayingPath("D:\\z\\c.mp3");
+    SetNowPlayingPath("/z/c.mp3");
 
     EXPECT_EQ(HandleMainDialogCommand(dialog, ID_REMOVELIST), 0);
 
@@ -267,12 +267,12 @@ TEST_F(MainDialog, RemoveListEmptiesBothButKeepsTheCurrentTrackBookkeeping) {
     EXPECT_EQ(g_controlRequest.load(), StopRequest);
     EXPECT_EQ(g_listMode, 0);
     EXPECT_EQ(g_currentIndex, 2u);
-    EXPECT_EQ(NowPlayingPath(), "D:\\z\\c.mp3");
+    EXPECT_EQ(NowPlayingPath(), "/z/c.mp3");
 }
 
 TEST_F(MainDialog, StopWithdrawsAnUntakenRequestAndEndsListMode) {
     g_listMode = 1;
-    g_playRequest = 1;
+    RequestPlay("/z/c.mp3");
 
     EXPECT_EQ(HandleMainDialogCommand(dialog, ID_STOP), 0);
 

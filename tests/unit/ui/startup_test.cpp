@@ -38,8 +38,7 @@ class StartupWithStoredPlaylist : public DialogTest,
         DialogTest::SetUp();
         listFile = std::filesystem::temp_directory_path() /
                    ("talvero_ui_default_" + std::to_string(getpid()) + ".list");
-        std::ofstream(listFile, std::ios::binary)
-            << "D:\\m\\zeta.mp3;D:\\m\\Alpha.mp3;D:\\m\\mid.mp3;";
+        std::ofstream(listFile, std::ios::binary) << "/m/zeta.mp3;/m/Alpha.mp3;/m/mid.mp3;";
     }
     void TearDown() override {
         std::filesystem::remove(listFile);
@@ -72,9 +71,9 @@ TEST_P(StartupWithStoredPlaylist, FirstTickShowsTheListAndActsOnTheOptions) {
 INSTANTIATE_TEST_SUITE_P(
     Options, StartupWithStoredPlaylist,
     ::testing::Values(
-        StartupCase{"AutoPlayStartsWithEntryOne", 0, 1, 0, true, "D:\\m\\Alpha.mp3",
+        StartupCase{"AutoPlayStartsWithEntryOne", 0, 1, 0, true, "/m/Alpha.mp3",
                     "TALVERO Media Player v1.00"},
-        StartupCase{"AutoPlayRandomPicksRandFirst", 0, 1, 1, true, "D:\\m\\mid.mp3",
+        StartupCase{"AutoPlayRandomPicksRandFirst", 0, 1, 1, true, "/m/mid.mp3",
                     "TALVERO Media Player v1.00"},
         // Replays the empty path: the player cannot open it, and the line keeps "Static".
         StartupCase{"LoopReplaysNothing", 1, 1, 1, true, "", std::nullopt},

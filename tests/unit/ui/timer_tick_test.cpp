@@ -34,12 +34,12 @@ TEST(RandomGenerator, GivesTheCRuntimeSequenceFromAFreshStart) {
 using TimerTick = DialogTest;
 
 TEST_F(TimerTick, RebuildsTheListBoxSortedWithoutASelectionOnlyWhenFlagged) {
-    ShowPlaylist({"D:\\m\\b.mp3", "D:\\m\\C.mp3", "D:\\m\\A.mp3"});
+    ShowPlaylist({"/m/b.mp3", "/m/C.mp3", "/m/A.mp3"});
     sim::SelectListBoxItem(1);
     EXPECT_EQ(g_listChanged, 0);
 
     // Changes that do not flag the list leave the list box alone.
-    AppendEntry(MakePlaylistEntry("D:\\m\\d.mp3"));
+    AppendEntry(MakePlaylistEntry("/m/d.mp3"));
     HandleTimerTick(dialog);
     EXPECT_EQ(sim::ListBoxItems(), (Strings{"A.mp3", "b.mp3", "C.mp3"}));
     EXPECT_EQ(sim::SelectedListBoxItem(), 1);
@@ -66,10 +66,10 @@ class DecisionTable : public DialogTest, public ::testing::WithParamInterface<De
   protected:
     void SetUp() override {
         DialogTest::SetUp();
-        ShowPlaylist({"D:\\m\\one.mp3", "D:\\m\\two.mp3", "D:\\m\\three.mp3"});
+        ShowPlaylist({"/m/one.mp3", "/m/two.mp3", "/m/three.mp3"});
         g_listMode = 1;
         g_currentIndex = 0;
-        SetNowPlayingPath("D:\\m\\one.mp3");
+        SetNowPlayingPath("/m/one.mp3");
         g_statusShown = 0;
         const DecisionCase& c = GetParam();
         SetBoxes(c.loop, c.autoPlay, c.random);
@@ -97,7 +97,7 @@ TEST_P(DecisionTable, ActsOnTheBoxesAndStoresOnlyWhatItRead) {
             EXPECT_EQ(g_playRequest.load(), 1);
             break;
         case DecisionCase::Nothing:
-            EXPECT_EQ(NowPlayingPath(), "D:\\m\\one.mp3");
+            EXPECT_EQ(NowPlayingPath(), "/m/one.mp3");
             EXPECT_EQ(g_controlRequest.load(), NoRequest);
             EXPECT_EQ(g_playRequest.load(), 0);
             break;
@@ -124,10 +124,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(TimerTick, DecidesNothingWhileDecodingOrOutsideListModeAndThenSendsNoMessage) {
-    ShowPlaylist({"D:\\m\\one.mp3", "D:\\m\\two.mp3"});
+    ShowPlaylist({"/m/one.mp3", "/m/two.mp3"});
     SetBoxes(false, true, false);
     for (auto [decoding, listMode] : {std::pair{1, 1}, std::pair{0, 0}}) {
-        g_decoding = decoding;
+        g_playerState = decoding ? kPlaying : 0;
         g_listMode = listMode;
         g_statusShown = 1;
         int messagesBefore = sim::SentMessageCount();
@@ -141,7 +141,7 @@ TEST_F(TimerTick, DecidesNothingWhileDecodingOrOutsideListModeAndThenSendsNoMess
 }
 
 TEST_F(TimerTick, InOrderWrapsFromTheLastEntryToTheFirst) {
-    ShowPlaylist({"D:\\m\\one.mp3", "D:\\m\\two.mp3", "D:\\m\\three.mp3"});
+    ShowPlaylist({"/m/one.mp3", "/m/two.mp3", "/m/three.mp3"});
     SetBoxes(false, true, false);
     g_listMode = 1;
     g_currentIndex = 2;
@@ -149,13 +149,13 @@ TEST_F(TimerTick, InOrderWrapsFromTheLastEntryToTheFirst) {
     HandleTimerTick(dialog);
 
     EXPECT_EQ(g_currentIndex, 0u);
-    EXPECT_EQ(NowPlayingPath(), "D:\\m\\one.mp3");
+    EXPECT_EQ(NowPlayingPath(), "/m/one.mp3");
     EXPECT_EQ(g_playRequest.load(), 1);
 }
 
 // While the player thread has not taken the request, every tick decides again.
 TEST_F(TimerTick, RandomPicksFollowRandFromAFreshStart) {
-    ShowPlaylist({"D:\\m\\0.mp3", "D:\\m\\1.mp3", "D:\\m\\2.mp3", "D:\\m\\3.mp3", "D:\\m\\4.mp3"});
+    ShowPlaylist({"/m/0.mp3", "/m/1.mp3", "/m/2.mp3", "/m/3.mp3", "/m/4.mp3"});
     SetBoxes(false, true, true);
     g_listMode = 1;
 
@@ -169,7 +169,7 @@ TEST_F(TimerTick, RandomPicksFollowRandFromAFreshStart) {
 }
 
 TEST_F(TimerTick, RandomWithASingleEntryAlwaysPicksIt) {
-    ShowPlaylist({"D:\\m\\only.mp3"});
+    ShowPlaylist({"/m/only.mp3"});
     SetBoxes(false, true, true);
     g_listMode = 1;
     for (int i = 0; i < 5; i++) {
@@ -177,7 +177,7 @@ TEST_F(TimerTick, RandomWithASingleEntryAlwaysPicksIt) {
         HandleTimerTick(dialog);
         EXPECT_EQ(g_currentIndex, 0u);
     }
-    EXPECT_EQ(NowPlayingPath(), "D:\\m\\only.mp3");
+    EXPECT_EQ(NowPlayingPath(), "/m/only.mp3");
 }
 
 TEST_F(TimerTick, AutoPlayOnAnEmptyPlaylistStartsNothing) {
@@ -206,15 +206,15 @@ struct StatusCase {
 class StatusLine : public DialogTest, public ::testing::WithParamInterface<StatusCase> {};
 
 TEST_P(StatusLine, ShowsTheTrackWithItsRatesOrTheIdleText) {
-    ShowPlaylist({"D:\\Music\\Song.mp3", "D:\\Music\\ab.mp3", "D:\\Music\\abc"});
+    ShowPlaylist({"/Music/Song.mp3", "/Music/ab.mp3", "/Music/abc"});
     const StatusCase& c = GetParam();
-    g_decoding = c.decoding;
+    // A track that is playing and one more requested: the decision does not run while decoding.
+    g_playerState = kPlayRequested | (c.decoding ? kPlaying : 0);
     g_listMode = c.listMode;
     g_currentIndex = c.currentIndex;
     strcpy(g_nowPlayingName, c.openedName);
     g_sampleRate = 44100;
     g_bitRate = 128000;
-    g_playRequest = 1;  // a track that is playing: the decision does not run while decoding
     g_statusShown = 0;
     SetBoxes(false, false, false);
 
@@ -237,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(TimerTick, StatusLineIsWrittenOnceAfterEachChange) {
-    g_decoding = 1;
+    g_playerState = kPlaying;
     strcpy(g_nowPlayingName, "Song.mp3");
     g_sampleRate = 48000;
     g_bitRate = -1;
@@ -248,8 +248,7 @@ TEST_F(TimerTick, StatusLineIsWrittenOnceAfterEachChange) {
     EXPECT_EQ(sim::DialogItemTextWrites(), 1);
 
     // The file ends: the player thread lowers g_decoding and clears the flag.
-    g_decoding = 0;
-    g_statusShown = 0;
+    EndPlaying();
     HandleTimerTick(dialog);
     HandleTimerTick(dialog);
     EXPECT_EQ(sim::DialogItemTextWrites(), 2);
@@ -257,12 +256,11 @@ TEST_F(TimerTick, StatusLineIsWrittenOnceAfterEachChange) {
 }
 
 TEST_F(TimerTick, AnEndReportedWhileTheLineIsWrittenShowsAtTheNextTick) {
-    g_decoding = 1;
+    g_playerState = kPlaying;
     strcpy(g_nowPlayingName, "Song.mp3");
     sim::SetTextWriteHook([] {
         // The player thread finishes the file just as the tick writes the playing line.
-        g_decoding = 0;
-        g_statusShown = 0;
+        EndPlaying();
     });
     HandleTimerTick(dialog);
     sim::SetTextWriteHook(nullptr);

@@ -1,0 +1,74 @@
+#include "engine/play_requests.h"
+
+#include "engine/player_control.h"
+#include "engine/player_state.h"
+#include "platform/system_clock.h"
+
+namespace talvero {
+
+std::atomic<uint32_t> g_playerState{0};
+const PlayerStateFlag g_playRequest{kPlayRequested};
+const PlayerStateFlag g_decoding{kPlaying};
+
+namespace {
+
+constexpr uint32_t kRestPollInMs = 10;
+
+// Raises the request bit unless shutdown began.
+bool PublishRequest() {
+    uint32_t state = g_playerState.load();
+    do {
+        if ((state & kShuttingDown) != 0) return false;
+    } while (!g_playerState.compare_exchange_weak(state, state | kPlayRequested));
+    return true;
+}
+
+}  // namespace
+
+bool RequestPlay(const char* path) {
+    SetNowPlayingPath(path);
+    return RequestReplay();
+}
+
+bool RequestReplay() {
+    g_player.RequestStop();
+    return PublishRequest();
+}
+
+void WithdrawPlay() {
+    g_player.RequestStop();
+    g_playerState.fetch_and(~kPlayRequested);
+}
+
+bool BringPlayerToRest(uint32_t limitInMs) {
+    // With the bit up neither a new request nor a take can pass, so what is pending now is the
+    // last request there will be.
+    g_playerState.fetch_or(kShuttingDown);
+    g_playerState.fetch_and(~kPlayRequested);
+    const uint32_t start = platform::TickCountMs();
+    // The stop is posted again while the file plays, because loading a file clears any request
+    // posted before it.
+    while ((g_playerState.load() & kPlaying) != 0 && platform::TickCountMs() - start < limitInMs) {
+        g_player.RequestStop();
+        platform::Sleep(kRestPollInMs);
+    }
+    return (g_playerState.load() & kPlaying) == 0;
+}
+
+bool TakePlayRequest() {
+    uint32_t state = g_playerState.load();
+    do {
+        if ((state & kPlayRequested) == 0 || (state & kShuttingDown) != 0) return false;
+    } while (!g_playerState.compare_exchange_weak(state, (state & ~kPlayRequested) | kPlaying));
+    // After the state, here and in EndPlaying: the timer tick claims g_statusShown and then reads
+    // g_decoding, so the line it writes after a claim always shows the new state.
+    g_statusShown.store(0);
+    return true;
+}
+
+void EndPlaying() {
+    g_playerState.fetch_and(~kPlaying);
+    g_statusShown.store(0);
+}
+
+}  // namespace talvero
