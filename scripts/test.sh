@@ -20,7 +20,7 @@ ctest --preset asan -j "$jobs" --label-exclude e2e
 
 # The tests that run the player thread on a real thread (label threads) under ThreadSanitizer.
 cmake --preset tsan
-cmake --build --preset tsan -j "$jobs" --target playback_tests stress_tests
+cmake --build --preset tsan -j "$jobs" --target playback_tests stress_tests sdl_sound_tests
 ctest --preset tsan -j "$jobs" -L threads
 
 # Every fuzz target for a short while (scripts/fuzz.sh runs them for longer).

@@ -3,11 +3,9 @@
 
 #include <cstdio>
 
+#include "platform/sdl/sdl_sound.h"
 #include "ui/qt/command_line.h"
 #include "ui/qt/program.h"
-#ifdef TALVERO_SIMULATED_SOUND
-#include "platform/sim/sim_sound.h"
-#endif
 
 int main(int argc, char** argv) {
     int exitStatus = 0;
@@ -16,9 +14,9 @@ int main(int argc, char** argv) {
         talvero::CommandLineAction::Exit) {
         return exitStatus;
     }
-#ifdef TALVERO_SIMULATED_SOUND
-    talvero::sim::SetClockMode(talvero::sim::ClockMode::RealTime);
-#endif
     QApplication application(argc, argv);
-    return talvero::RunProgram();
+    exitStatus = talvero::RunProgram();
+    // The device was closed when the player came to rest; SDL's audio ends with the program.
+    talvero::sdl::ShutDownSound();
+    return exitStatus;
 }

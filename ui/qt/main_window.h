@@ -11,6 +11,8 @@
 namespace talvero {
 
 class MainWindow : public QDialog {
+    Q_OBJECT
+
   public:
     MainWindow();
 

@@ -1,14 +1,16 @@
 #include "ui/qt/player_thread_runner.h"
 
-#include "engine/player_control.h"
-#include "engine/player_state.h"
+#include <cstdio>
+
+#include "engine/play_requests.h"
 #include "engine/player_thread.h"
 #include "platform/system_clock.h"
 
 namespace talvero {
 namespace {
 constexpr uint32_t kPlayRequestPollInMs = 100;
-constexpr uint32_t kStopRepeatInMs = 10;
+// How long the exit waits for the file that plays to stop before it says so; it waits on.
+constexpr uint32_t kRestLimitInMs = 2000;
 }  // namespace
 
 void PlayerThreadRunner::Start() {
@@ -20,19 +22,17 @@ void PlayerThreadRunner::Run() {
         PollPlayRequestOnce();
         if (!ending_.load()) platform::Sleep(kPlayRequestPollInMs);
     }
-    ended_.store(true);
 }
 
 void PlayerThreadRunner::BringToRestAndJoin() {
     if (!thread_.joinable()) return;
-    ending_.store(true);
-    // Until the thread has left its loop: a request it took just now clears any stop posted
-    // before its file loaded, so the stop is posted again until nothing plays.
-    while (!ended_.load()) {
-        g_playRequest.store(0);
-        g_player.RequestStop();
-        platform::Sleep(kStopRepeatInMs);
+    // At rest first: from then on the thread takes no request, so it leaves its loop at the
+    // next look and the join is short.
+    if (!BringPlayerToRest(kRestLimitInMs)) {
+        std::fprintf(stderr, "talvero: the player did not stop within %u ms; waiting for it\n",
+                     kRestLimitInMs);
     }
+    ending_.store(true);
     thread_.join();
 }
 

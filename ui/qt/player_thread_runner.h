@@ -11,8 +11,8 @@ class PlayerThreadRunner {
   public:
     // Starts the thread; it takes play requests until BringToRestAndJoin.
     void Start();
-    // Withdraws what is pending, stops what plays, and joins the thread. Afterwards nothing
-    // plays and the sound device, still open, belongs to the caller.
+    // Brings the player to rest through the engine (no request is taken from then on) and
+    // joins the thread. Afterwards the sound device, still open, belongs to the caller.
     void BringToRestAndJoin();
 
   private:
@@ -20,7 +20,6 @@ class PlayerThreadRunner {
 
     std::thread thread_;
     std::atomic<bool> ending_{false};
-    std::atomic<bool> ended_{false};
 };
 
 }  // namespace talvero
