@@ -18,6 +18,9 @@ if [ ! -f ui/qt/CMakeLists.txt ]; then
 fi
 
 scripts/setup.sh native package
+# Always a fresh build: Qt's rcc writes SOURCE_DATE_EPOCH into the program's resources, and an
+# incremental build would keep the time of whichever commit last ran it.
+rm -rf build/linux-release
 cmake --preset linux-release
 cmake --build --preset linux-release -j "$(nproc)" --target talvero
 
