@@ -23,9 +23,7 @@ scripts/fetch-libmad-source.sh >/dev/null
 # shellcheck source=lib/wine-session.sh
 source scripts/lib/wine-session.sh  # where the program lies in a build folder
 
-# The DLLs every Windows installation has; anything else would have to ship beside the program.
-system_dlls="kernel32.dll user32.dll gdi32.dll comdlg32.dll dsound.dll msvcrt.dll advapi32.dll"
-system_dlls+=" shell32.dll ole32.dll"
+source scripts/lib/windows-dlls.sh
 
 jobs=$(nproc)
 for flavour in "${flavours[@]}"; do
@@ -37,12 +35,6 @@ for flavour in "${flavours[@]}"; do
         echo "build-windows: $program was not built" >&2
         exit 1
     fi
-    needed=$("$flavour-w64-mingw32-objdump" -p "$program" | awk '/DLL Name:/ { print tolower($3) }')
-    for dll in $needed; do
-        if ! grep -qw -- "$dll" <<<"$system_dlls"; then
-            echo "build-windows: $program needs $dll, which Windows does not provide" >&2
-            exit 1
-        fi
-    done
-    echo "Built $program (needs: $(echo $needed))"
+    needed="$(check_windows_system_dlls "$flavour" "$program")" || exit 1
+    echo "Built $program (needs: $needed)"
 done

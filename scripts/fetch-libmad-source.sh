@@ -5,19 +5,37 @@
 # served); apt reads a private sources list and keeps its lists in a private folder, so the
 # machine's own apt configuration is left alone.
 #
+# A release's source archive carries the same package files in third_party/libmad; when they are
+# there, they are unpacked instead, with no network.
+#
 # Usage: scripts/fetch-libmad-source.sh [cache folder]   (default: build/third_party/libmad)
+#        scripts/fetch-libmad-source.sh --version        (prints the Debian package's version)
 # Prints the unpacked source folder. Does nothing when it is already unpacked.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 version="0.15.1b-11"
+if [ "${1:-}" = "--version" ]; then
+    echo "$version"
+    exit 0
+fi
 upstream_version="${version%-*}"
+bundled_dsc="$(pwd)/third_party/libmad/libmad_$version.dsc"
 cache="${1:-build/third_party/libmad}"
 mkdir -p "$cache"
 cache="$(cd "$cache" && pwd)"
 source_dir="$cache/libmad-$upstream_version"
 
 if [ -f "$source_dir/.talvero-unpacked" ]; then
+    echo "$source_dir"
+    exit 0
+fi
+
+if [ -f "$bundled_dsc" ]; then
+    rm -rf "$source_dir"
+    # dpkg-source checks the files against the checksums in the .dsc.
+    dpkg-source -x "$bundled_dsc" "$source_dir" >&2
+    touch "$source_dir/.talvero-unpacked"
     echo "$source_dir"
     exit 0
 fi

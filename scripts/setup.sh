@@ -2,7 +2,8 @@
 # Installs, with apt-get, the Debian packages the named parts of the project need and that are
 # missing. Parts: native (build and unit tests, the Linux program), fixtures (making test MP3
 # files), windows (the cross builds), wine (running the Windows program; its display and sound
-# server also serve the Linux program's end-to-end tests), fuzz, bench. No part means all of them.
+# server also serve the Linux program's end-to-end tests), fuzz, bench, package (making and
+# checking the release files). No part means all of them.
 set -euo pipefail
 
 declare -A PACKAGES=(
@@ -11,11 +12,12 @@ declare -A PACKAGES=(
     [windows]="g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix dpkg-dev debian-archive-keyring"
     [wine]="wine64 xvfb pulseaudio pulseaudio-utils x11-utils xdotool imagemagick locales"
     [fuzz]="clang libclang-rt-14-dev dpkg-dev debian-archive-keyring"
+    [package]="zip unzip lintian desktop-file-utils dpkg-dev binutils"
     [bench]="hyperfine madplay mpg123 ffmpeg time lame sox linux-perf valgrind jq libbenchmark-dev"
 )
 
 parts=("$@")
-if [ ${#parts[@]} -eq 0 ]; then parts=(native fixtures windows wine fuzz); fi
+if [ ${#parts[@]} -eq 0 ]; then parts=(native fixtures windows wine fuzz package); fi
 
 missing=()
 for part in "${parts[@]}"; do

@@ -38,4 +38,11 @@ scripts/windows-smoke-test.sh
 e2e_status=0
 ctest --preset native --label-regex e2e || e2e_status=$?
 tests/e2e/rerun-total.sh build/native
-exit "$e2e_status"
+[ "$e2e_status" -eq 0 ] || exit "$e2e_status"
+
+# The release files, made from the very programs the tests above ran, then checked: the zips'
+# contents and programs (the x64 one through the smoke test once more), the source archive and
+# the Debian package, installed and removed. That two clones package to the same bytes is checked
+# by hand (scripts/check-reproducible.sh): it builds everything twice more.
+scripts/package.sh --allow-dirty
+tests/release/check-release.sh

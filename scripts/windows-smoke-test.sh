@@ -12,21 +12,24 @@
 #
 #   scripts/windows-smoke-test.sh                          # needs scripts/build-windows.sh x86_64
 #   scripts/windows-smoke-test.sh --screenshot docs/screenshot.png   # also photographs step 3
+#   scripts/windows-smoke-test.sh --program DIR/"TALVERO Media Player.exe"   # another copy of the
+#                                  program, such as the one unpacked from a release zip
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$(pwd)"
 
+source scripts/lib/wine-session.sh
+build="$root/build/mingw-x86_64"
+program="$build/$WINDOWS_PROGRAM_IN_BUILD"
 screenshot=""
 while [ $# -gt 0 ]; do
     case "$1" in
         --screenshot) screenshot="$(realpath -m "$2")"; shift 2 ;;
-        *) echo "usage: $0 [--screenshot FILE]" >&2; exit 2 ;;
+        --program) program="$(realpath -m "$2")"; shift 2 ;;
+        *) echo "usage: $0 [--screenshot FILE] [--program FILE]" >&2; exit 2 ;;
     esac
 done
 
-source scripts/lib/wine-session.sh
-build="$root/build/mingw-x86_64"
-program="$build/$WINDOWS_PROGRAM_IN_BUILD"
 probe="$build/tests/talvero_main_dialog_probe.exe"
 seam_check="$build/tests/talvero_win32_seam_check.exe"
 for file in "$program" "$probe" "$seam_check"; do
@@ -55,6 +58,7 @@ fail() {
     exit 1
 }
 
+echo "Program: $program"
 wine_session_start_display "$scratch" || fail "no display"
 wine_session_start_sound "$scratch" 44100 || fail "no sound server"
 echo "Creating a fresh Wine prefix (takes a while the first time)"
