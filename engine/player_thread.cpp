@@ -11,8 +11,6 @@
 
 namespace talvero {
 
-constexpr uint32_t kPlayRequestPollInMs = 100;
-
 namespace {
 PlayerThreadHook afterTakeHook = nullptr;
 void* afterTakeContext = nullptr;
@@ -44,11 +42,16 @@ int PollPlayRequestOnce() {
     return 1;
 }
 
-void PlayerThreadProc() {
-    for (;;) {
+void RunPlayerThread(const std::atomic<bool>& ending, uint32_t pollInMs) {
+    while (!ending.load()) {
         PollPlayRequestOnce();
-        platform::Sleep(kPlayRequestPollInMs);
+        if (!ending.load()) platform::Sleep(pollInMs);
     }
+}
+
+void PlayerThreadProc() {
+    static const std::atomic<bool> never{false};
+    RunPlayerThread(never);
 }
 
 }  // namespace talvero

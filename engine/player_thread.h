@@ -1,6 +1,7 @@
 // The player thread: takes play requests and plays one file at a time.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include <mad.h>
@@ -9,7 +10,13 @@
 
 namespace talvero {
 
-// The thread's entry point: polls the play request every 100 ms, forever.
+// How often the player thread looks for a play request.
+constexpr uint32_t kPlayRequestPollInMs = 100;
+
+// The player thread's loop: one poll, then a sleep of pollInMs, until `ending` is set (looked at
+// after every poll, so a set flag ends the loop without another sleep).
+void RunPlayerThread(const std::atomic<bool>& ending, uint32_t pollInMs = kPlayRequestPollInMs);
+// The Windows program's thread entry point: the loop, forever.
 void PlayerThreadProc();
 // One poll: takes a waiting play request and plays its file. Returns 1 when it took one.
 int PollPlayRequestOnce();

@@ -1,17 +1,11 @@
 #include "tests/support/player_thread_runner.h"
 
 #include "engine/player_thread.h"
-#include "platform/system_clock.h"
 
 namespace talvero::testing {
 
 PlayerThreadRunner::PlayerThreadRunner(uint32_t pollInMs)
-    : thread_([this, pollInMs] {
-          while (!quit_) {
-              PollPlayRequestOnce();
-              platform::Sleep(pollInMs);
-          }
-      }) {}
+    : thread_([this, pollInMs] { RunPlayerThread(quit_, pollInMs); }) {}
 
 PlayerThreadRunner::~PlayerThreadRunner() {
     quit_ = true;

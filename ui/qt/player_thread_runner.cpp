@@ -4,24 +4,15 @@
 
 #include "engine/play_requests.h"
 #include "engine/player_thread.h"
-#include "platform/system_clock.h"
 
 namespace talvero {
 namespace {
-constexpr uint32_t kPlayRequestPollInMs = 100;
 // How long the exit waits for the file that plays to stop before it says so; it waits on.
 constexpr uint32_t kRestLimitInMs = 2000;
 }  // namespace
 
 void PlayerThreadRunner::Start() {
-    thread_ = std::thread([this] { Run(); });
-}
-
-void PlayerThreadRunner::Run() {
-    while (!ending_.load()) {
-        PollPlayRequestOnce();
-        if (!ending_.load()) platform::Sleep(kPlayRequestPollInMs);
-    }
+    thread_ = std::thread([this] { RunPlayerThread(ending_); });
 }
 
 void PlayerThreadRunner::BringToRestAndJoin() {

@@ -16,8 +16,6 @@ class PlayerThreadRunner {
     void BringToRestAndJoin();
 
   private:
-    void Run();
-
     std::thread thread_;
     std::atomic<bool> ending_{false};
 };
