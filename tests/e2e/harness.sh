@@ -242,6 +242,22 @@ status_is_one_of() {
     [ "$status" = "$1" ] || [ "$status" = "$2" ]
 }
 
+# Records into $1 the play of file $2, from selecting it and pressing Play to its end: the
+# status line must first show it playing (until then the idle line is the one from before the
+# play), then come back to idle, and the last samples still on their way through the sound
+# server are waited for. For the first play after start-up, or one after a file of the same rate
+# and bit rate (see e2e_wait_first_playing_status).
+e2e_record_play() {
+    local base=$1 file=$2
+    e2e_record_start "$base"
+    drive select "$(basename "$file")" >/dev/null || fail "could not select $(basename "$file")"
+    drive command "$CMD_PLAY" >/dev/null
+    e2e_wait_first_playing_status 5 "$file"
+    e2e_wait_status 10 "$IDLE_STATUS"
+    sleep 0.3
+    e2e_record_stop
+}
+
 # The list box's items, one a line, are $1.
 items_are() { [ "$(drive items)" = "$1" ]; }
 

@@ -17,13 +17,7 @@ run_scenario() {
 
     settle_after_dialog
     local played=cbr44_stereo.mp3
-    e2e_record_start "$scratch/play"
-    drive select "$played" >/dev/null || fail "could not select $played"
-    drive command "$CMD_PLAY" >/dev/null
-    e2e_wait_first_playing_status 5 "$music/$played"
-    e2e_wait_status 10 "$IDLE_STATUS"
-    sleep 0.3  # the last samples still on their way through the sound server
-    e2e_record_stop
+    e2e_record_play "$scratch/play" "$music/$played"
 
     local plays
     read_whole_plays "$scratch/play" "$music/$played"

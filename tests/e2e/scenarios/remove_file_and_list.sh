@@ -29,13 +29,7 @@ run_scenario() {
     wait_until 5 items_are $'alto.mp3\ncello.mp3' || fail "after Remove File the list box shows '$(drive items)'"
 
     # Play after the removal plays the file selected, and only that.
-    e2e_record_start "$scratch/after"
-    drive select cello.mp3 >/dev/null
-    drive command "$CMD_PLAY" >/dev/null
-    wait_for_sounds 5 "$scratch/after" 1
-    e2e_wait_status 5 "$IDLE_STATUS"
-    sleep 0.3
-    e2e_record_stop
+    e2e_record_play "$scratch/after" "$music/cello.mp3"
     local plays
     read_whole_plays "$scratch/after" "$music/alto.mp3" "$music/bass.mp3" "$music/cello.mp3"
     expect_equal "$plays" cello.mp3 "what Play played after Remove File"

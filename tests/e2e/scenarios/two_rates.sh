@@ -16,13 +16,7 @@ run_scenario() {
     e2e_start_program "$run"
     e2e_add_path "$music" first.mp3 $'first.mp3\nsecond.mp3'
 
-    e2e_record_start "$scratch/first"
-    drive select first.mp3 >/dev/null
-    drive command "$CMD_PLAY" >/dev/null
-    e2e_wait_first_playing_status 5 "$music/first.mp3"
-    e2e_wait_status 10 "$IDLE_STATUS"
-    sleep 0.3
-    e2e_record_stop
+    e2e_record_play "$scratch/first" "$music/first.mp3"
 
     e2e_record_start "$scratch/second"
     drive select second.mp3 >/dev/null
