@@ -278,6 +278,16 @@ e2e_start_with_one_file() {
 # Where the program keeps its stored file $2 when it was started in folder $1: the start folder.
 stored_file() { echo "$1/$2"; }
 
+# Before the first Quit, nothing is stored yet: start folder $1 is still empty.
+expect_nothing_stored_yet() {
+    expect_equal "$(ls -A "$1" | tr '\n' ' ')" "" "the files in the start folder before Quit"
+}
+
+# After the first Quit, start folder $1 holds the two stored files and nothing else.
+expect_only_stored_files_written() {
+    expect_equal "$(ls -A "$1" | tr '\n' ' ')" "Config.dat Default.list " "the files in the start folder"
+}
+
 # Add Path on folder $1, choosing its file $2 in the open-file dialog; the list box must then
 # show the items $3 (one a line).
 e2e_add_path() {

@@ -35,6 +35,18 @@ settle_after_dialog() { :; }
 # The Linux program keeps its files in its configuration folder, wherever it was started.
 stored_file() { echo "$config/talvero/$2"; }
 
+# Before the first Quit, the configuration folder has not been made.
+expect_nothing_stored_yet() {
+    [ ! -e "$config/talvero" ] || fail "the configuration folder was made before anything was saved"
+}
+
+# After the first Quit, the configuration folder is private to the user (XDG rules) and the
+# start folder $1 is still empty.
+expect_only_stored_files_written() {
+    expect_equal "$(stat -c %a "$config/talvero")" 700 "the configuration folder's mode"
+    expect_equal "$(ls -A "$1" | tr '\n' ' ')" "" "the files in the start folder"
+}
+
 # Starts the program in folder $1 and waits for its window. SDL takes the test's sound server.
 e2e_start_program() {
     # TALVERO_DEBUG: the program's diagnostic lines (its ring underrun count after every play)

@@ -1,5 +1,5 @@
 # Bad input through the program: a playlist that names a missing file, a 0-byte .mp3, a text
-# file named .mp3 and a truncated MP3 among good files. With Auto Play the program plays what
+# file named .mp3, a .mp3 of random bytes and a truncated MP3 among good files. With Auto Play the program plays what
 # can be played (the truncated file as far as it decodes) and goes on past the rest, and it
 # still answers and quits normally. The files are 22.05 kHz mono, the sink runs at that rate,
 # so the program's duplication of mono to both channels is checked exactly too.
@@ -15,8 +15,9 @@ run_scenario() {
     head -c "$(($(stat -c %s "$scratch/whole.mp3") / 2 + 100))" "$scratch/whole.mp3" >"$music/truncated.mp3"
     : >"$music/empty.mp3"
     echo "This is not an MP3 file." >"$music/text.mp3"
+    random_bytes 16384 >"$music/random.mp3"
     local entry
-    for entry in second first missing empty text truncated; do
+    for entry in second first missing empty text random truncated; do
         printf '%s;' "$(winpath "$music/$entry.mp3")"
     done >"$music/bad.lst"
     local files=("$music/first.mp3" "$music/second.mp3" "$music/truncated.mp3")
@@ -37,6 +38,18 @@ run_scenario() {
     [[ "$plays" =~ ^"first.mp3 truncated.mp3 second.mp3 first.mp3" ]] ||
         fail "heard '$plays', expected first.mp3 truncated.mp3 second.mp3 first.mp3 ..."
     expect_equal "$(drive items | tr '\n' ' ')" \
-        "empty.mp3 first.mp3 missing.mp3 second.mp3 text.mp3 truncated.mp3 " "the list box"
+        "empty.mp3 first.mp3 missing.mp3 random.mp3 second.mp3 text.mp3 truncated.mp3 " "the list box"
     e2e_quit_program
+}
+
+# $1 bytes from a generator with a fixed seed, the same in every run. No byte is 0xFF, so no
+# MPEG frame sync can occur and the file holds no sound by chance.
+random_bytes() {
+    local count=$1 i hex escapes=""
+    RANDOM=13
+    for ((i = 0; i < count; i++)); do
+        printf -v hex '%02x' $((RANDOM % 255))
+        escapes+="\\x$hex"
+    done
+    printf '%b' "$escapes"
 }
