@@ -242,6 +242,15 @@ status_is_one_of() {
     [ "$status" = "$1" ] || [ "$status" = "$2" ]
 }
 
+# Starts recording into $1, selects item $2 and presses Play, and waits until its sound is heard.
+e2e_record_from_play() {
+    local base=$1 item=$2
+    e2e_record_start "$base"
+    drive select "$item" >/dev/null || fail "could not select $item"
+    drive command "$CMD_PLAY" >/dev/null
+    wait_for_sounds 5 "$base" 1
+}
+
 # Records into $1 the play of file $2, from selecting it and pressing Play to its end: the
 # status line must first show it playing (until then the idle line is the one from before the
 # play), then come back to idle, and the last samples still on their way through the sound

@@ -26,10 +26,7 @@ run_scenario() {
         touch -d '2001-01-01' "$run/Default.list"
         e2e_start_program "$run"
         wait_until 5 items_are long.mp3 || fail "quit $quit: the list came back as '$(drive items)'"
-        e2e_record_start "$scratch/quit$quit"
-        drive select long.mp3 >/dev/null
-        drive command "$CMD_PLAY" >/dev/null
-        wait_for_sounds 5 "$scratch/quit$quit" 1
+        e2e_record_from_play "$scratch/quit$quit" long.mp3
         sleep "$delay"
         answer=$(drive command "$CMD_QUIT") || fail "quit $quit: could not send Quit"
         e2e_wait_program_end "quit $quit at $delay s"

@@ -14,10 +14,7 @@ run_scenario() {
     e2e_add_path "$music" alto.mp3 $'alto.mp3\nbass.mp3\ncello.mp3'
 
     # Remove File while the file plays: the sound stops as at Stop, and the item goes.
-    e2e_record_start "$scratch/removed"
-    drive select bass.mp3 >/dev/null
-    drive command "$CMD_PLAY" >/dev/null
-    wait_for_sounds 5 "$scratch/removed" 1
+    e2e_record_from_play "$scratch/removed" bass.mp3
     sleep 0.5
     local answer
     answer=$(drive command "$CMD_REMOVEFILE")

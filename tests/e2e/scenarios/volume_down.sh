@@ -4,10 +4,7 @@ run_scenario() {
     local run music
     e2e_start_with_one_file
 
-    e2e_record_start "$scratch/volume"
-    drive select long.mp3 >/dev/null
-    drive command "$CMD_PLAY" >/dev/null
-    wait_for_sounds 5 "$scratch/volume" 1
+    e2e_record_from_play "$scratch/volume" long.mp3
     sleep 0.8
     local answer
     answer=$(drive click "$IDC_VOLUMEDOWN" "$IDC_VOLUMEDOWN" "$IDC_VOLUMEDOWN")

@@ -26,10 +26,7 @@ run_scenario() {
         levels+=($((step > 10 ? 0 : -100 + 10 * step)))
     done
 
-    e2e_record_start "$scratch/steps"
-    drive select long.mp3 >/dev/null
-    drive command "$CMD_PLAY" >/dev/null
-    wait_for_sounds 5 "$scratch/steps" 1
+    e2e_record_from_play "$scratch/steps" long.mp3
     sleep 0.3
     local times=() press answer
     for press in "${presses[@]}"; do
