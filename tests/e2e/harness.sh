@@ -323,6 +323,14 @@ make_mp3() {
     rm -f "$scratch/signal.wav"
 }
 
+# Three files of 44.1 kHz stereo, each told from the others by its sound, in folder $1:
+# alto.mp3 and cello.mp3 of 0.4 s, bass.mp3 of $2 seconds (0.4 when not given).
+make_three_files() {
+    make_mp3 "$1/alto.mp3" 44100 2 0.4 sine 300-600 sine 500-700
+    make_mp3 "$1/bass.mp3" 44100 2 "${2:-0.4}" sine 120-180 sine 200-260
+    make_mp3 "$1/cello.mp3" 44100 2 0.4 sine 900-700 sine 1200-1500
+}
+
 # "<rate> <bit rate> <frames>" of an MP3 file, from the reference decoder.
 mp3_info() { "$CHECK" info "$1"; }
 

@@ -6,9 +6,7 @@ run_scenario() {
     local run music
     run=$(e2e_folder run)
     music=$(e2e_folder music)
-    make_mp3 "$music/alto.mp3" 44100 2 0.4 sine 300-600 sine 500-700
-    make_mp3 "$music/bass.mp3" 44100 2 0.4 sine 120-180 sine 200-260
-    make_mp3 "$music/cello.mp3" 44100 2 0.4 sine 900-700 sine 1200-1500
+    make_three_files "$music"
     local files=("$music/alto.mp3" "$music/bass.mp3" "$music/cello.mp3")
     # Playlist order cello, alto, bass; the list box shows them alphabetically.
     printf '%s;' "$(winpath "$music/cello.mp3")" "$(winpath "$music/alto.mp3")" \
