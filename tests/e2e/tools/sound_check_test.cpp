@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,8 @@ struct Case {
     int edits;
     Verdict verdict;
     const char* report;  // for a play that passes
+    // Named by its case in test names and messages, not by its bytes.
+    friend void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
 };
 
 class SoundCheckPlays : public ::testing::TestWithParam<Case> {};
