@@ -243,6 +243,14 @@ double MillisecondsAfter(const Recording& recording, size_t frame, long long com
            1000.0;
 }
 
+// "12.5 ms after the command", or "before" for a moment that came first.
+std::string AgainstCommand(double afterInMs) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f ms %s the command", std::fabs(afterInMs),
+                  afterInMs < 0 ? "before" : "after");
+    return text;
+}
+
 bool HeldCheckStop(const Recording& recording, const Expected& expected, long long commandInUs,
                    double limitInMs) {
     Play play;
@@ -252,12 +260,11 @@ bool HeldCheckStop(const Recording& recording, const Expected& expected, long lo
     size_t after = FindSound(recording, play.end);
     if (after != recording.FrameCount()) {
         g_longSilence = play.longSilence;
-        char timing[120];
-        std::snprintf(timing, sizeof timing,
-                      " (the sound paused %.1f ms after the command and came again %.1f ms after "
-                      "it)",
-                      MillisecondsAfter(recording, play.end, commandInUs),
-                      MillisecondsAfter(recording, after, commandInUs));
+        std::string timing =
+            " (the sound paused " +
+            AgainstCommand(MillisecondsAfter(recording, play.end, commandInUs)) +
+            " and came again " + AgainstCommand(MillisecondsAfter(recording, after, commandInUs)) +
+            ")";
         return Fail(std::to_string(play.fileFrames) + " frames of the file were heard, then at " +
                     Describe(recording, after) + " something else: " +
                     DescribeDifference(recording, after, expected, play.fileFrames) + timing);
