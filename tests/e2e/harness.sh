@@ -242,13 +242,17 @@ status_is_one_of() {
     [ "$status" = "$1" ] || [ "$status" = "$2" ]
 }
 
-# Starts recording into $1, selects item $2 and presses Play, and waits until its sound is heard.
-e2e_record_from_play() {
-    local base=$1 item=$2
-    e2e_record_start "$base"
-    drive select "$item" >/dev/null || fail "could not select $item"
+# Starts recording into $1, selects item $2 and presses Play.
+e2e_record_and_play() {
+    e2e_record_start "$1"
+    drive select "$2" >/dev/null || fail "could not select $2"
     drive command "$CMD_PLAY" >/dev/null
-    wait_for_sounds 5 "$base" 1
+}
+
+# As e2e_record_and_play, then waits until the item's sound is heard.
+e2e_record_from_play() {
+    e2e_record_and_play "$1" "$2"
+    wait_for_sounds 5 "$1" 1
 }
 
 # Records into $1 the play of file $2, from selecting it and pressing Play to its end: the
@@ -258,9 +262,7 @@ e2e_record_from_play() {
 # and bit rate (see e2e_wait_first_playing_status).
 e2e_record_play() {
     local base=$1 file=$2
-    e2e_record_start "$base"
-    drive select "$(basename "$file")" >/dev/null || fail "could not select $(basename "$file")"
-    drive command "$CMD_PLAY" >/dev/null
+    e2e_record_and_play "$base" "$(basename "$file")"
     e2e_wait_first_playing_status 5 "$file"
     e2e_wait_status 10 "$IDLE_STATUS"
     sleep 0.3
