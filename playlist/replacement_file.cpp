@@ -6,7 +6,8 @@ namespace talvero {
 
 namespace {
 
-// Enough for leftovers of copies that ended before they could clean up; past it the save fails.
+// Names tried, for the new file and for a backup, before the save gives up: far more than the
+// leftovers of copies that ended before they could clean up, or the backups of many starts.
 constexpr int kNameTries = 100;
 
 }  // namespace
