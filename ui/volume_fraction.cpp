@@ -14,7 +14,8 @@ constexpr int32_t kStepCount =
 double VolumeAsFraction(int32_t volumeInHundredthsDb) {
     int32_t clamped =
         std::clamp(volumeInHundredthsDb, kSilenceInHundredthsDb, kFullVolumeInHundredthsDb);
-    double steps = static_cast<double>(clamped - kSilenceInHundredthsDb) / kVolumeStepInHundredthsDb;
+    double steps =
+        static_cast<double>(clamped - kSilenceInHundredthsDb) / kVolumeStepInHundredthsDb;
     return std::round(steps) / kStepCount;
 }
 

@@ -46,6 +46,7 @@ class MprisPlayerAdaptor : public QDBusAbstractAdaptor {
   public slots:
     void Next();
     void Previous();
+    // Without pause, seeking or opening URIs these are the interface's "no effect" calls.
     void Pause() {}
     void PlayPause();
     void Stop();

@@ -41,10 +41,10 @@ QString StatusText(bool playing) {
 QVariantMap MetadataOf(const std::string& path, int trackSerial) {
     QString decoded = QFile::decodeName(path.c_str());
     QVariantMap metadata;
-    // Outside /org/mpris, which the specification keeps for itself.
-    metadata.insert(QStringLiteral("mpris:trackid"),
-                    QVariant::fromValue(QDBusObjectPath(
-                        QStringLiteral("/talvero/track/%1").arg(trackSerial))));
+    // Outside /org/mpris, which MPRIS reserves for its own paths.
+    metadata.insert(
+        QStringLiteral("mpris:trackid"),
+        QVariant::fromValue(QDBusObjectPath(QStringLiteral("/talvero/track/%1").arg(trackSerial))));
     metadata.insert(QStringLiteral("xesam:title"),
                     QFile::decodeName(ExtractFileName(path.c_str()).c_str()));
     metadata.insert(QStringLiteral("xesam:url"),
@@ -173,9 +173,9 @@ void MprisService::AnnounceChanges() {
     announcedPath_ = path;
     if (changed.isEmpty() || !registered_) return;
 
-    QDBusMessage signal = QDBusMessage::createSignal(
-        kObjectPath, QStringLiteral("org.freedesktop.DBus.Properties"),
-        QStringLiteral("PropertiesChanged"));
+    QDBusMessage signal =
+        QDBusMessage::createSignal(kObjectPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                   QStringLiteral("PropertiesChanged"));
     signal << kPlayerInterface << changed << QStringList();
     QDBusConnection::sessionBus().send(signal);
 }
