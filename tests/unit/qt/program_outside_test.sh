@@ -41,6 +41,21 @@ for args in "--bogus" "song.mp3" "--help --version" "--version extra" "-h"; do
     [ "$(printf '%s\n' "$err" | wc -l)" = 1 ] && [ -n "$err" ] || fail "'$args': standard error '$err' is not one line"
 done
 
+# With no session bus the program runs as ever, and says nothing about the bus (unless asked
+# with TALVERO_DEBUG, which the end-to-end scenario of the player controls checks).
+mkdir -m 700 "$scratch/runtime"
+env -u DBUS_SESSION_BUS_ADDRESS -u TALVERO_DEBUG XDG_RUNTIME_DIR="$scratch/runtime" \
+    XDG_CONFIG_HOME="$scratch/config" QT_QPA_PLATFORM=offscreen "$talvero" 2>"$scratch/nobus.err" &
+program=$!
+sleep 2
+if kill -0 "$program" 2>/dev/null; then
+    kill "$program"
+    wait "$program" 2>/dev/null || true
+else
+    fail "without a session bus the program ended at once: $(cat "$scratch/nobus.err")"
+fi
+! grep -iE 'bus|mpris' "$scratch/nobus.err" || fail "without a session bus the program spoke of it"
+
 # The install: the program, its desktop entry (valid, in the menu's audio categories) and icon.
 cmake --install "$build" --prefix "$scratch/prefix" >/dev/null
 [ -x "$scratch/prefix/bin/talvero" ] || fail "bin/talvero was not installed"
