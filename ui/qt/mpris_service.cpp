@@ -144,8 +144,10 @@ const MprisPlayerView& MprisService::View() {
 }
 
 void MprisService::AnnounceChanges() {
-    bool playing = IsPlayingOrAboutTo();
-    std::string path = playing ? NowPlayingPath() : std::string();
+    std::string path = IsPlayingOrAboutTo() ? NowPlayingPath() : std::string();
+    // Loop over a stored playlist before anything was played asks again and again for the empty
+    // path, which never plays.
+    bool playing = !path.empty();
     // Each track started gets a new id, a replay of the one that ended included only when the
     // player stopped in between.
     bool newTrack = playing && (!announced_.playing || path != announcedPath_);

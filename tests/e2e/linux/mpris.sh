@@ -7,6 +7,7 @@ readonly MPRIS_PATH=/org/mpris/MediaPlayer2
 readonly MPRIS_PLAYER=org.mpris.MediaPlayer2.Player
 mpris_bus_pid=""
 mpris_monitor_pid=""
+mpris_other_pid=""  # a second program of the test's, when it starts one
 
 # Starts the bus; the program started after it joins it. The harness's clean-up stops it too.
 mpris_start_bus() {
@@ -21,6 +22,7 @@ mpris_start_bus() {
 mpris_cleanup() {
     local status=$?
     if [ -n "$mpris_monitor_pid" ]; then kill "$mpris_monitor_pid" 2>/dev/null; fi
+    if [ -n "$mpris_other_pid" ]; then kill "$mpris_other_pid" 2>/dev/null; fi
     if [ -n "$mpris_bus_pid" ]; then kill "$mpris_bus_pid" 2>/dev/null; fi
     (exit "$status")
     e2e_cleanup
@@ -49,11 +51,12 @@ player_do() {
     mpris_call "$MPRIS_PLAYER.$1" >/dev/null || fail "the player refused $1"
 }
 
-# Waits until the program owns the bus name.
+# Waits until a program owns the bus name $1 (the player's when not given).
 mpris_wait_for_name() {
+    local name=${1:-$MPRIS_NAME}
     wait_until 10 gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
-        --method org.freedesktop.DBus.GetNameOwner "$MPRIS_NAME" >/dev/null 2>&1 ||
-        fail "the program did not take $MPRIS_NAME on the bus"
+        --method org.freedesktop.DBus.GetNameOwner "$name" >/dev/null 2>&1 ||
+        fail "no program took $name on the bus"
 }
 
 # Records the program's signals, one a line, in $scratch/signals from now on.

@@ -1,9 +1,9 @@
 # The desktop's player controls and media keys: the program on a session bus of the test's own
-# answers MPRIS as a desktop asks it. Who it is; Play (the selected entry), Next and Previous in
-# playlist order (not the list box's), PlayPause and Stop; the volume in the buttons' steps; the
-# playing track's title and escaped file URI; a change signal for each change, the buttons' and
-# the list's included; Quit stores the options and saves both files as the close box does. Then,
-# with no bus, the program starts all the same.
+# answers MPRIS as a desktop asks it. Who it is, and a second player beside it; Play (the
+# selected entry), Next and Previous in playlist order (not the list box's), PlayPause and Stop;
+# the volume in the buttons' steps; the playing track's title and escaped file URI; a change
+# signal for each change, the buttons' and the list's included; Quit stores the options and saves
+# both files as the close box does. Then, with no bus, the program starts all the same.
 # shellcheck source=../mpris.sh
 source "$E2E_SOURCE_DIR/tests/e2e/linux/mpris.sh"
 
@@ -45,6 +45,14 @@ run_scenario() {
     done
     expect_equal "$(player_volume)" 0.7 "Volume from the stored -3000"
     mpris_call org.mpris.MediaPlayer2.Raise >/dev/null || fail "Raise was refused"
+
+    # A second player beside it takes a name of its own (its files in a folder of its own).
+    XDG_CONFIG_HOME="$scratch/other" QT_QPA_PLATFORM=offscreen "$TALVERO" >>"$scratch/other.log" 2>&1 &
+    mpris_other_pid=$!
+    mpris_wait_for_name "$MPRIS_NAME.instance$mpris_other_pid"
+    kill "$mpris_other_pid"
+    wait "$mpris_other_pid" 2>/dev/null || true
+    mpris_other_pid=""
 
     # Play as the window's Play: nothing while no item is selected, then the selected entry.
     player_do Play
