@@ -57,10 +57,6 @@ QVariantMap MetadataOf(const std::string& path, int trackSerial) {
 MprisService::MprisService(MainWindow& window) : window_(window) {
     // What the window shows at start is the first state, not a change.
     AnnounceChanges();
-    // The window's tick is where the player's state changes become visible (a track ended, the
-    // next one requested), so the announcements follow it.
-    connect(&window, &MainWindow::TimerTicked, this, &MprisService::AnnounceChanges);
-
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         platform::WriteDebugText("TALVERO MPRIS: no session bus, the desktop's controls are off\n");
@@ -83,6 +79,9 @@ MprisService::MprisService(MainWindow& window) : window_(window) {
         }
     }
     registered_ = true;
+    // The window's tick is where the player's state changes become visible (a track ended, the
+    // next one requested), so the announcements follow it.
+    connect(&window, &MainWindow::TimerTicked, this, &MprisService::AnnounceChanges);
 }
 
 MprisService::~MprisService() {
