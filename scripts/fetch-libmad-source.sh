@@ -7,6 +7,7 @@
 # machine's own apt configuration is left alone.
 #
 # Usage: scripts/fetch-libmad-source.sh [VERSION]   (default: the version kept now)
+# Needs dpkg-dev and debian-archive-keyring (apt-get install dpkg-dev debian-archive-keyring).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

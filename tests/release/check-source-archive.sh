@@ -32,10 +32,14 @@ diff <(printf '%s\n' "${libmad_files[@]}" | LC_ALL=C sort) \
     <(ls -A "$archived/third_party/libmad" | LC_ALL=C sort) ||
     fail "third_party/libmad does not hold exactly libmad's source package files"
 
-# Without a network namespace of its own (not root, no user namespaces) the unpack runs as it is;
+# Where no network namespace can be made (no root, no user namespaces) the unpack runs as it is;
 # it has no way to the network either way.
 no_network=()
-if unshare -n true 2>/dev/null; then no_network=(unshare -n); fi
+if unshare -n true 2>/dev/null; then
+    no_network=(unshare -n)
+elif unshare -rn true 2>/dev/null; then
+    no_network=(unshare -rn)
+fi
 unpacked="$("${no_network[@]}" "$archived/scripts/unpack-libmad-source.sh" "$scratch/libmad-cache")" ||
     fail "the archive's libmad source package does not unpack"
 diff -r --exclude=.pc --exclude=.talvero-unpacked "$unpacked" \

@@ -5,10 +5,17 @@
 source "$(dirname "$0")/common.sh"
 
 command -v dpkg-source >/dev/null || skip "dpkg-source is not installed (scripts/setup.sh windows)"
-unshare -n true 2>/dev/null || skip "no network namespace can be made here (needs root)"
+# A network namespace of its own: as root, or as a user where user namespaces are allowed.
+if unshare -n true 2>/dev/null; then
+    no_network=(unshare -n)
+elif unshare -rn true 2>/dev/null; then
+    no_network=(unshare -rn)
+else
+    skip "no network namespace can be made here"
+fi
 
 unpack_offline() {  # CHECKOUT CACHE
-    unshare -n "$1/scripts/unpack-libmad-source.sh" "$2"
+    "${no_network[@]}" "$1/scripts/unpack-libmad-source.sh" "$2"
 }
 
 source_dir="$(unpack_offline "$checkout" "$scratch/cache" 2>"$scratch/unpack.log")" ||
