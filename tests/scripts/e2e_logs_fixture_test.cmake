@@ -3,6 +3,7 @@
 # require a fixture whose setup test empties those logs, so CTest runs that setup first and
 # adds it when the label alone would leave it out.
 #   cmake -DBUILD_DIR=<native build> -P e2e_logs_fixture_test.cmake
+cmake_minimum_required(VERSION 3.25)
 function(property_values test name out)
     set(values "")
     string(JSON count ERROR_VARIABLE error LENGTH "${test}" properties)
