@@ -36,6 +36,13 @@ uint32_t lastReadPlayChunk;
 uint32_t watchedCursorChunk;
 uint32_t watchedSinceMs;
 
+// The silent play of a file whose output did not open: from when, at which rate, and how many
+// frames' time has been given to it so far.
+bool silentPlay;
+uint32_t silentStartMs;
+uint32_t silentRate;
+uint64_t silentFrames;
+
 void StartWatchingCursor(uint32_t chunk) {
     watchedCursorChunk = chunk;
     watchedSinceMs = TickCountMs();
@@ -75,6 +82,28 @@ bool WaitForWritableChunk() {
     }
 }
 
+// Waits until the silent play's clock reaches frame `frame`. False on a stop request.
+bool WaitForSilentFrame(uint64_t frame) {
+    const uint64_t dueMs = frame * 1000 / silentRate;
+    for (;;) {
+        const uint32_t elapsedMs = TickCountMs() - silentStartMs;
+        if (elapsedMs >= dueMs) return true;
+        if (g_controlRequest.load() == StopRequest) return false;
+        // With no output open the wait ends at its limit or on a request's wake.
+        WaitForSoundProgress(static_cast<uint32_t>(dueMs - elapsedMs));
+    }
+}
+
+int32_t PlayOutWithoutSound() {
+    if (!silentPlay) return 0;
+    const uint64_t endFrame = silentFrames + g_leftQueue.Size();
+    if (!WaitForSilentFrame(endFrame)) return 0;
+    silentFrames = endFrame;
+    g_leftQueue.Clear();
+    g_rightQueue.Clear();
+    return 1;
+}
+
 void AdvanceWriteChunk() {
     g_writeChunk = (g_writeChunk + 1) & (g_chunkCount - 1);
 }
@@ -101,6 +130,10 @@ int32_t OpenSoundDevice(WindowHandle window) {
     if (!OpenSoundOutput(window, static_cast<uint32_t>(g_sampleRate.load()),
                          static_cast<uint32_t>(g_chunkFrames),
                          static_cast<uint32_t>(g_chunkCount))) {
+        silentPlay = true;
+        silentStartMs = TickCountMs();
+        silentRate = static_cast<uint32_t>(g_sampleRate.load());
+        silentFrames = 0;
         return 0;
     }
     g_deviceOpen = 1;
@@ -110,6 +143,7 @@ int32_t OpenSoundDevice(WindowHandle window) {
 }
 
 void CloseSoundDevice() {
+    silentPlay = false;
     if (!g_deviceOpen) return;
     FillSilence();
     CloseSoundOutput();
@@ -173,8 +207,18 @@ void FeedRingBuffer() {
     }
 }
 
+void PaceWithoutSound() {
+    if (!silentPlay) return;
+    const size_t chunkFrames = static_cast<size_t>(g_chunkFrames);
+    while (g_leftQueue.HasStorage() && g_leftQueue.Size() > chunkFrames) {
+        if (!WaitForSilentFrame(silentFrames)) return;
+        TakeChunk();
+        silentFrames += chunkFrames;
+    }
+}
+
 int32_t PlayOutRingBuffer() {
-    if (!g_deviceOpen) return 0;
+    if (!g_deviceOpen) return PlayOutWithoutSound();
     const size_t chunkFrames = static_cast<size_t>(g_chunkFrames);
     FeedRingBuffer();
     if (g_leftQueue.Size() > chunkFrames) return 0;  // the cursor stalled, or a stop request
@@ -225,6 +269,10 @@ void ResetRingBuffer() {
     lastReadPlayChunk = 0;
     watchedCursorChunk = 0;
     watchedSinceMs = 0;
+    silentPlay = false;
+    silentStartMs = 0;
+    silentRate = 0;
+    silentFrames = 0;
     g_ringUnderruns = 0;
 }
 

@@ -45,8 +45,16 @@ uint32_t GetPlayChunk();
 void FeedRingBuffer();
 // At the end of a file: writes what is still queued (the last chunk padded with silence) and
 // waits until the cursor has played all of it. A stop request or a stalled cursor ends the wait.
-// Returns 1 when everything written was played.
+// Returns 1 when everything written was played. Without an output (PaceWithoutSound), waits
+// until the queued samples' time has passed and empties the queues.
 int32_t PlayOutRingBuffer();
+
+// When the output did not open for the file: the file plays on silently at its own pace. Whole
+// chunks are dropped from the queues as the clock reaches the time they would have been heard,
+// so the queues hold no more than a chunk and a decoded frame, and the decode loop keeps the
+// file's pace (the status line and Auto Play see it play for as long as it lasts). A stop request
+// ends the wait.
+void PaceWithoutSound();
 
 // Back to the state of a fresh process: closes the output if it is open (tests).
 void ResetRingBuffer();

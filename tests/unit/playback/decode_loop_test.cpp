@@ -73,14 +73,58 @@ TEST_F(DecodeLoop, EmptyInputFinishesAtOnce) {
     EXPECT_EQ(g_bitRate.load(), 64000);
 }
 
-TEST_F(DecodeLoop, DeviceOpensAfterTheFirstFrameIsQueued) {
-    // Fail every opening: the loop keeps decoding and retrying, and the samples pile up.
+void PostStop(void*);
+
+// Without a sound output (no server, no card) the file still takes its own time: the output is
+// tried once for the file, not on every frame; the queues hold no more than a chunk and a frame
+// instead of the whole file; and the file ends when its sound would have.
+size_t queuedAt300Ms;
+void NoteQueuedSamples(void*) {
+    queuedAt300Ms = g_leftQueue.Size();
+}
+
+TEST_F(DecodeLoop, WithoutASoundOutputTheFilePlaysSilentlyAtItsOwnPace) {
     sim::FailAlways(sim::OutputOperation::Open);
-    EXPECT_EQ(Decode("mono22.mp3"), 0);
-    size_t decoded = DecodeReference(ReadFixture("mono22.mp3")).samples.size() / 2;
-    EXPECT_EQ(g_leftQueue.Size(), decoded);
-    EXPECT_GT(sim::CallCount(sim::OutputOperation::Open), 10);
+    std::string path = folder_.Write("a.mp3", ReadFixture("mono22.mp3"));
+    queuedAt300Ms = SIZE_MAX;
+    sim::CallAtVirtualTime(300, NoteQueuedSamples, nullptr);
+    ASSERT_EQ(g_player.PlayFile(nullptr, path.c_str()), 1);
+
+    EXPECT_EQ(sim::CallCount(sim::OutputOperation::Open), 1) << "tried once, for the file";
+    EXPECT_EQ(g_sampleRate.load(), 22050);
     EXPECT_EQ(g_writeChunk, 1);
+    EXPECT_LE(queuedAt300Ms, 367u + 1152u) << "the queues stay bounded";
+    const size_t decoded = DecodeReference(ReadFixture("mono22.mp3")).samples.size() / 2;
+    const uint32_t durationMs = static_cast<uint32_t>(decoded * 1000 / 22050);
+    EXPECT_GE(sim::VirtualTimeMs(), durationMs) << "played at its own pace";
+    EXPECT_LE(sim::VirtualTimeMs(), durationMs + 20);
+    EXPECT_TRUE(sim::HeardSamples().empty());
+}
+
+// A silent file ends at once on a stop request; an output that opens meanwhile (a sound server
+// that started) plays the next file.
+void StartTheOutput(void*) {
+    sim::StopFailing(sim::OutputOperation::Open);
+}
+
+TEST_F(DecodeLoop, AnOutputThatAppearsMidFileIsUsedFromTheNextFile) {
+    sim::FailAlways(sim::OutputOperation::Open);
+    std::string path = folder_.Write("a.mp3", ReadFixture("cbr44_stereo.mp3"));
+    sim::CallAtVirtualTime(100, StartTheOutput, nullptr);
+    ASSERT_EQ(g_player.PlayFile(nullptr, path.c_str()), 1);
+    EXPECT_EQ(sim::CallCount(sim::OutputOperation::Open), 1);
+    EXPECT_TRUE(sim::HeardSamples().empty());
+
+    sim::CallAtVirtualTime(sim::VirtualTimeMs() + 200, PostStop, nullptr);
+    ASSERT_EQ(g_player.PlayFile(nullptr, path.c_str()), 1);
+    EXPECT_EQ(sim::CallCount(sim::OutputOperation::Open), 2);
+    EXPECT_FALSE(sim::HeardSamples().empty()) << "the second file is heard";
+
+    sim::FailAlways(sim::OutputOperation::Open);
+    const uint32_t stopAtMs = sim::VirtualTimeMs() + 200;
+    sim::CallAtVirtualTime(stopAtMs, PostStop, nullptr);
+    ASSERT_EQ(g_player.PlayFile(nullptr, path.c_str()), 1);
+    EXPECT_LE(sim::VirtualTimeMs(), stopAtMs + 1) << "a stop ends a silent file at once";
 }
 
 // Posts a request at a moment of virtual time, as the user interface would.
