@@ -49,7 +49,6 @@ int32_t g_volume = kInitialVolume;
 int32_t g_loop;
 int32_t g_autoPlay = kInitialAutoPlay;
 int32_t g_random = kInitialRandom;
-char g_startDirectory[kNameBytes];
 
 void ResetPlayerState() {
     g_playerState = 0;
@@ -68,7 +67,6 @@ void ResetPlayerState() {
     g_loop = 0;
     g_autoPlay = kInitialAutoPlay;
     g_random = kInitialRandom;
-    memset(g_startDirectory, 0, sizeof g_startDirectory);
 }
 
 }  // namespace talvero

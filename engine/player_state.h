@@ -41,7 +41,6 @@ extern int32_t g_volume;
 extern int32_t g_loop;
 extern int32_t g_autoPlay;
 extern int32_t g_random;
-extern char g_startDirectory[kNameBytes];
 
 // Puts every variable above back to its initial value (tests start from a fresh process state).
 void ResetPlayerState();

@@ -6,7 +6,8 @@
 
 namespace talvero::platform {
 
-// GetCurrentDirectoryA / SetCurrentDirectoryA.
+// GetCurrentDirectoryA / SetCurrentDirectoryA, for the Windows program, which keeps its files in
+// the folder it was started in (the Linux program keeps them in a folder of its own).
 uint32_t GetCurrentFolder(uint32_t bufferBytes, char* buffer);
 int SetCurrentFolder(const char* path);
 

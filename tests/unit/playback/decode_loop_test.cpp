@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/file_loading.h"
 #include "engine/player_control.h"
 #include "engine/player_state.h"
-#include "engine/player_thread.h"
 #include "engine/ring_buffer.h"
 #include "engine/sample_queues.h"
 #include "platform/message_pump.h"
@@ -72,7 +72,7 @@ TEST_F(DecodeLoop, EmptyInputFinishesAtOnce) {
     EXPECT_EQ(g_bitRate.load(), 64000);
 }
 
-TEST_F(DecodeLoop, DeviceOpensAfterTheFirstFrameIsQueued) {
+TEST_F(DecodeLoop, DeviceThatNeverOpensIsRetriedWhileEverySampleIsQueued) {
     // Fail every opening: the loop keeps decoding and retrying, and the samples pile up.
     sim::FailAlways(sim::SoundOperation::Create);
     EXPECT_EQ(Decode("mono22.mp3"), 0);
