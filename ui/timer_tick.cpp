@@ -11,6 +11,7 @@
 #include "ui/check_boxes.h"
 #include "ui/list_box.h"
 #include "ui/main_dialog.h"
+#include "ui/window_state.h"
 
 namespace talvero {
 namespace {

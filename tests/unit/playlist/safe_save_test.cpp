@@ -9,6 +9,7 @@
 #include "playlist/playlist_file.h"
 #include "playlist/settings_file.h"
 #include "tests/support/fresh_state.h"
+#include "ui/window_state.h"
 
 namespace talvero {
 namespace {
