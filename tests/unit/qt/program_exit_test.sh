@@ -15,6 +15,7 @@ stalled_open="$build/tests/unit/qt/libtalvero_stalled_open.so"
 readonly END_LIMIT_IN_TENTHS=100
 readonly DRIVER_LIMIT=30
 readonly RANDOM_ID=1004  # IDC_RANDOM
+readonly OPEN_FILE_ID=40003  # ID_OPENFILE
 
 scratch=$(mktemp -d)
 program_pid=""
@@ -89,7 +90,8 @@ wait_for_end() {
     program_pid=""
 }
 
-# entry: what the playlist holds; end: "close" (the close box) or a signal's name.
+# entry: what the playlist holds; end: "close" (the close box) or a signal's name; then, when
+# given, "chooser": the open-file dialog is open when the signal comes.
 cases=(
     "fifo close"
     "stalled close"
@@ -97,12 +99,13 @@ cases=(
     "fifo INT"
     "fifo HUP"
     "stalled TERM"
+    "fifo TERM chooser"
 )
 for line in "${cases[@]}"; do
-    read -r entry end <<<"$line"
-    case="$entry entry, $end"
+    read -r entry end chooser <<<"$line"
+    case="$entry entry, $end${chooser:+ with the file chooser open}"
     failures_before=$failures
-    folder="$scratch/${entry}-${end}"
+    folder="$scratch/${entry}-${end}${chooser:+-$chooser}"
     mkdir "$folder"
     if [ "$entry" = fifo ]; then
         path="$folder/song.mp3"
@@ -117,6 +120,10 @@ for line in "${cases[@]}"; do
     fi
     # Random was off when the program started: the saved options must be the boxes' own.
     drive click "$RANDOM_ID" || fail "$case: clicking Random"
+    if [ -n "$chooser" ]; then
+        drive command "$OPEN_FILE_ID" || fail "$case: opening the file chooser"
+        sleep 1
+    fi
     if [ "$end" = close ]; then
         drive close || fail "$case: closing the window"
         expected_status=0
