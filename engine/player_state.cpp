@@ -38,7 +38,6 @@ void CopyNowPlayingPath(char (&copy)[kPathBytes]) {
     memcpy(copy, nowPlayingPath, kPathBytes);
 }
 
-
 void ResetPlayerState() {
     g_playerState = 0;
     g_statusShown = 0;

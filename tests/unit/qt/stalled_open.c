@@ -21,7 +21,8 @@ static int OpenOrStall(const char* name, const char* path, int flags, va_list re
     mode_t mode = 0;
     if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) mode = va_arg(rest, mode_t);
     if (IsStalled(path)) {
-        for (;;) pause();
+        for (;;)
+            pause();
     }
     OpenFunction real = (OpenFunction)dlsym(RTLD_NEXT, name);
     return real(path, flags, mode);
