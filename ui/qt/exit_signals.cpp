@@ -76,7 +76,7 @@ void InstallExitSignalHandlers() {
 }
 
 ExitSignalWatcher::ExitSignalWatcher(QWidget* window)
-    : QObject(window), window_(window), notifier_(nullptr) {
+    : window_(window), notifier_(nullptr) {
     if (signalPipe[0] < 0) return;
     notifier_ = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, [this] { CloseWindow(); });
