@@ -29,6 +29,7 @@ results="$root/build/bench-results"
 mkdir -p "$results"
 export E2E_SOURCE_DIR="$root" E2E_NATIVE_BUILD="$root/build/native"
 if [ "$linux" -eq 1 ]; then
+    cmake --preset native -DTALVERO_BUILD_BENCH=ON >/dev/null
     cmake --build --preset native -j2 \
         --target talvero talvero_e2e_qt_driver talvero_sdl_sound_probe >/dev/null
     timings="$results/latency-linux-rounds.txt"
@@ -39,7 +40,7 @@ if [ "$linux" -eq 1 ]; then
     source tests/e2e/linux/harness.sh
     floor_probe() { "$root/build/native/bench/talvero_sdl_sound_probe" edges 0; }
 else
-    scripts/build-windows.sh x86_64 >/dev/null
+    TALVERO_BUILD_BENCH=ON scripts/build-windows.sh x86_64 >/dev/null
     timings="$results/latency-rounds.txt"
     floor="$results/latency-wine-rounds.txt"
     programName="the Windows program under Wine"

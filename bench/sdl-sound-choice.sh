@@ -19,6 +19,7 @@ sizes=${SIZES:-"128 256 512 1024 2048"}
 source bench/lib/common.sh
 bench_prepare wine fixtures
 source bench/lib/sound-session.sh
+cmake --preset native -DTALVERO_BUILD_BENCH=ON >/dev/null
 cmake --build --preset native --target talvero_sdl_sound_probe -j2 >/dev/null
 probe="$root/build/native/bench/talvero_sdl_sound_probe"
 results="$root/build/bench-results"

@@ -8,7 +8,7 @@
 #
 # usage: bench/wine-playback-cost.sh [--perf] [SECONDS]    (default: 30 s measured per player)
 #   --perf also samples the Windows program's processes with perf while they are measured.
-# Needs build/mingw-x86_64 (scripts/build-windows.sh x86_64) and the inputs of bench/make-inputs.sh. Runs its own display (Xvfb), sound server and fresh Wine
+# Needs build/mingw-x86_64 with the probes (TALVERO_BUILD_BENCH=ON scripts/build-windows.sh x86_64) and the inputs of bench/make-inputs.sh. Runs its own display (Xvfb), sound server and fresh Wine
 # prefix, and stops exactly what it started. Output: a table on stdout and in
 # build/bench-results/wine-playback-cost.md.
 set -euo pipefail
@@ -35,7 +35,7 @@ results="$root/build/bench-results"
 mkdir -p "$results"
 for file in "$program" "$probe"; do
     if [ ! -f "$file" ]; then
-        echo "missing $file: run scripts/build-windows.sh x86_64 first" >&2
+        echo "missing $file: run TALVERO_BUILD_BENCH=ON scripts/build-windows.sh x86_64 first" >&2
         exit 1
     fi
 done

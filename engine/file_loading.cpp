@@ -1,11 +1,12 @@
-// PlayFile and DecodeBuffer: one file read whole into memory, decoded and played out.
+#include "engine/file_loading.h"
+
+#include <mad.h>
+
 #include <cstring>
 #include <new>
 
 #include "engine/decode_loop.h"
-#include "engine/player_control.h"
 #include "engine/player_state.h"
-#include "engine/player_thread.h"
 #include "engine/ring_buffer.h"
 #include "engine/ring_underruns.h"
 #include "engine/sample_queues.h"
@@ -33,7 +34,7 @@ bool FileBlockBytes(platform::FileHandle file, uint32_t* blockBytes) {
 
 }  // namespace
 
-int32_t PlayerControl::PlayFile(platform::WindowHandle window, const char* path) {
+int32_t LoadAndPlayFile(platform::WindowHandle window, const char* path) {
     platform::FileHandle file = platform::OpenFileForReading(path);
     if (file == platform::kInvalidFile) return 0;
 

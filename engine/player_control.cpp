@@ -1,5 +1,6 @@
 #include "engine/player_control.h"
 
+#include "engine/file_loading.h"
 #include "engine/player_state.h"
 #include "platform/sound_output.h"
 
@@ -27,6 +28,10 @@ int32_t PlayerControl::GetSampleRate() {
 
 int32_t PlayerControl::GetBitRate() {
     return g_bitRate.load();
+}
+
+int32_t PlayerControl::PlayFile(platform::WindowHandle window, const char* path) {
+    return LoadAndPlayFile(window, path);
 }
 
 }  // namespace talvero

@@ -9,9 +9,6 @@ namespace talvero {
 // variable starts as zero (static storage) and is reset to it.
 namespace {
 constexpr int32_t kInitialSampleRate = 44100;
-constexpr int32_t kInitialVolume = 10000;
-constexpr int32_t kInitialAutoPlay = 1;
-constexpr int32_t kInitialRandom = 1;
 }  // namespace
 
 std::atomic<uint32_t> g_playerState;
@@ -41,16 +38,6 @@ void CopyNowPlayingPath(char (&copy)[kPathBytes]) {
     memcpy(copy, nowPlayingPath, kPathBytes);
 }
 
-int32_t g_listMode;
-uint32_t g_currentIndex;
-char g_nowPlayingName[kNameBytes];
-int32_t g_listChanged;
-int32_t g_volume = kInitialVolume;
-int32_t g_loop;
-int32_t g_autoPlay = kInitialAutoPlay;
-int32_t g_random = kInitialRandom;
-char g_startDirectory[kNameBytes];
-
 void ResetPlayerState() {
     g_playerState = 0;
     g_statusShown = 0;
@@ -60,15 +47,6 @@ void ResetPlayerState() {
     g_bitRate = 0;
     g_ownerWindow = nullptr;
     SetNowPlayingPath("");
-    g_listMode = 0;
-    g_currentIndex = 0;
-    memset(g_nowPlayingName, 0, sizeof g_nowPlayingName);
-    g_listChanged = 0;
-    g_volume = kInitialVolume;
-    g_loop = 0;
-    g_autoPlay = kInitialAutoPlay;
-    g_random = kInitialRandom;
-    memset(g_startDirectory, 0, sizeof g_startDirectory);
 }
 
 }  // namespace talvero

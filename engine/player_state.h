@@ -1,5 +1,4 @@
-// Process-wide state shared by the user-interface thread and the player thread, and the
-// user-interface state that the playlist, settings and dialog code share.
+// Process-wide state shared by the user-interface thread and the player thread.
 #pragma once
 
 #include <atomic>
@@ -31,17 +30,6 @@ extern platform::WindowHandle g_ownerWindow;
 // functions: they hold the one lock of the program, so a copy never sees a half-written path.
 void SetNowPlayingPath(const char* path);
 void CopyNowPlayingPath(char (&copy)[kPathBytes]);
-
-// ---- User-interface state: touched by the user-interface thread only.
-extern int32_t g_listMode;
-extern uint32_t g_currentIndex;
-extern char g_nowPlayingName[kNameBytes];
-extern int32_t g_listChanged;
-extern int32_t g_volume;
-extern int32_t g_loop;
-extern int32_t g_autoPlay;
-extern int32_t g_random;
-extern char g_startDirectory[kNameBytes];
 
 // Puts every variable above back to its initial value (tests start from a fresh process state).
 void ResetPlayerState();

@@ -1,7 +1,6 @@
 #include "engine/player_thread.h"
 
 #include <cstdio>
-#include <utility>
 
 #include "engine/player_control.h"
 #include "engine/player_state.h"
@@ -12,9 +11,6 @@
 namespace talvero {
 
 namespace {
-PlayerThreadHook afterTakeHook = nullptr;
-void* afterTakeContext = nullptr;
-
 // After every play, for test harnesses and developers: how often the ring writer was overtaken.
 void ReportRingUnderruns() {
     char text[64];
@@ -25,14 +21,8 @@ void ReportRingUnderruns() {
 
 }  // namespace
 
-void CallAfterNextTake(PlayerThreadHook hook, void* context) {
-    afterTakeHook = hook;
-    afterTakeContext = context;
-}
-
 int PollPlayRequestOnce() {
     if (!TakePlayRequest()) return 0;
-    if (afterTakeHook != nullptr) std::exchange(afterTakeHook, nullptr)(afterTakeContext);
     // The path after the take: a request posted meanwhile has already written its path (the
     // path is published before the request), so the newest path is the one played.
     char path[kPathBytes];
@@ -48,11 +38,6 @@ void RunPlayerThread(const std::atomic<bool>& ending, uint32_t pollInMs) {
         // A play request ends the wait early (the request API wakes it after publishing).
         if (!ending.load()) platform::SleepUntilWoken(pollInMs);
     }
-}
-
-void PlayerThreadProc() {
-    static const std::atomic<bool> never{false};
-    RunPlayerThread(never);
 }
 
 }  // namespace talvero

@@ -7,8 +7,9 @@
 
 namespace talvero::platform {
 
-// GetCurrentDirectoryA / SetCurrentDirectoryA. GetCurrentFolder fails (0) for a folder whose
-// name the ANSI code page cannot spell.
+// GetCurrentDirectoryA / SetCurrentDirectoryA, for the program that keeps its files in the folder
+// it was started in. GetCurrentFolder fails (0) for a folder whose name the ANSI code page cannot
+// spell.
 uint32_t GetCurrentFolder(uint32_t bufferBytes, char* buffer);
 int SetCurrentFolder(const char* path);
 

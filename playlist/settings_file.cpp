@@ -6,6 +6,7 @@
 #include "engine/player_control.h"
 #include "engine/player_state.h"
 #include "playlist/replacement_file.h"
+#include "ui/window_state.h"
 
 namespace talvero {
 

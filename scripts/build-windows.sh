@@ -27,7 +27,8 @@ source scripts/lib/windows-dlls.sh
 
 jobs=$(nproc)
 for flavour in "${flavours[@]}"; do
-    cmake --preset "mingw-$flavour"
+    # The probes of bench/ only when a bench script asks for them (TALVERO_BUILD_BENCH=ON).
+    cmake --preset "mingw-$flavour" -DTALVERO_BUILD_BENCH="${TALVERO_BUILD_BENCH:-OFF}"
     cmake --build --preset "mingw-$flavour" -j "$jobs"
 
     program="build/mingw-$flavour/$WINDOWS_PROGRAM_IN_BUILD"

@@ -7,6 +7,7 @@
 #include "engine/player_state.h"
 #include "playlist/playlist.h"
 #include "ui/list_box.h"
+#include "ui/window_state.h"
 
 namespace talvero {
 

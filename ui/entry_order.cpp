@@ -1,6 +1,7 @@
 #include "ui/entry_order.h"
 
 #include "engine/player_state.h"
+#include "ui/window_state.h"
 #include "ui/main_dialog.h"
 
 namespace talvero {

@@ -12,6 +12,7 @@
 #include "platform/folder_listing.h"
 #include "playlist/playlist.h"
 #include "playlist/playlist_file.h"
+#include "ui/window_state.h"
 
 namespace talvero {
 namespace {

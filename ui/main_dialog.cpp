@@ -6,6 +6,7 @@
 #include "ui/check_boxes.h"
 #include "ui/dialog_commands.h"
 #include "ui/file_commands.h"
+#include "ui/window_state.h"
 
 namespace talvero {
 

@@ -11,6 +11,8 @@
 
 namespace talvero {
 
+char g_startDirectory[kNameBytes];
+
 int LoadStartFolderFiles() {
     uint32_t length = platform::GetCurrentFolder(sizeof g_startDirectory, g_startDirectory);
     // 0 is a failure and a result as large as the buffer is the size it would need; either

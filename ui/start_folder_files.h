@@ -2,7 +2,13 @@
 // read from the folder the program starts in and written back there at exit.
 #pragma once
 
+#include "engine/player_state.h"
+
 namespace talvero {
+
+// The working directory at start-up, where both files are read and written back; empty when it
+// could not be told whole. The user-interface thread's alone.
+extern char g_startDirectory[kNameBytes];
 
 constexpr char kStartFolderSettingsFile[] = "Config.dat";
 constexpr char kStartFolderPlaylistFile[] = "Default.list";

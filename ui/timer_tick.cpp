@@ -12,6 +12,7 @@
 #include "ui/entry_order.h"
 #include "ui/list_box.h"
 #include "ui/main_dialog.h"
+#include "ui/window_state.h"
 
 namespace talvero {
 namespace {

@@ -2,6 +2,7 @@
 
 #include "engine/play_requests.h"
 #include "engine/player_state.h"
+#include "ui/window_state.h"
 #include "playlist/playlist.h"
 #include "resources/resource_ids.h"
 #include "ui/check_boxes.h"

@@ -16,10 +16,14 @@ int Descriptor(FileHandle file) {
 }  // namespace
 
 FileHandle OpenFileForReading(const char* path) {
-    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a FIFO waits for a writer and opening some devices waits for
+    // them to be ready, which could hold the player thread for good. A regular file ignores the
+    // flag.
+    int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return kInvalidFile;
     struct stat info;
-    // Like CreateFileA, refuse what is not a regular file (a folder, for one).
+    // Like CreateFileA, refuse what is not a regular file (a folder, a FIFO, a device), before
+    // anything is read from it.
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         close(fd);
         return kInvalidFile;

@@ -18,6 +18,7 @@
 #include "ui/file_commands.h"
 #include "playlist/playlist.h"
 #include "tests/fuzz/fuzz_input_file.h"
+#include "ui/window_state.h"
 
 namespace {
 
@@ -91,6 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     talvero::ResetPlayerState();
+    talvero::ResetWindowStateVariables();
     talvero::ClearPlaylist();
     talvero::sim::ResetFileDialog();
     talvero::sim::QueueChosenFile(chosen);

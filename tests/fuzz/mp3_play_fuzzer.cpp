@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/file_loading.h"
 #include "engine/player_control.h"
 #include "engine/player_state.h"
-#include "engine/player_thread.h"
 #include "engine/ring_buffer.h"
 #include "engine/sample_queues.h"
 #include "platform/sim/sim_sound_output.h"

@@ -6,6 +6,7 @@
 #include "engine/player_state.h"
 #include "playlist/settings_file.h"
 #include "tests/fuzz/fuzz_input_file.h"
+#include "ui/window_state.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // The start-up values, which a short file partly keeps.
     talvero::ResetPlayerState();
+    talvero::ResetWindowStateVariables();
     talvero::LoadSettings(input.Path());
     const Settings loaded = Current();
     Require(talvero::g_requestedVolume.load() == loaded.volume, "the loaded volume is posted");

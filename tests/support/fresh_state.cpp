@@ -9,11 +9,13 @@
 #include "platform/sim/sim_sound.h"
 #include "playlist/playlist.h"
 #include "ui/main_dialog.h"
+#include "ui/window_state.h"
 
 namespace talvero::testing {
 
 void ResetEverything() {
     ResetPlayerState();
+    ResetWindowStateVariables();
     ResetSampleQueues();
     ResetRingBuffer();
     sim::ResetSoundDevice();

@@ -5,6 +5,7 @@
 
 #include "platform/sdl/sdl_sound.h"
 #include "ui/qt/command_line.h"
+#include "ui/qt/exit_signals.h"
 #include "ui/qt/program.h"
 
 int main(int argc, char** argv) {
@@ -20,5 +21,6 @@ int main(int argc, char** argv) {
     exitStatus = talvero::RunProgram();
     // The device was closed when the player came to rest; SDL's audio ends with the program.
     talvero::sdl::ShutDownSound();
+    talvero::EndByTheExitSignal();
     return exitStatus;
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/player_state.h"
+#include "ui/window_state.h"
 #include "platform/debug_output.h"
 #include "platform/qt/qt_dialog.h"
 #include "playlist/path_names.h"

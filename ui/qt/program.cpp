@@ -1,32 +1,39 @@
 #include "ui/qt/program.h"
 
+#include <cstdio>
 #include <string>
 
-#include "engine/ring_buffer.h"
+#include "engine/player_thread_runner.h"
+#include "platform/process_end.h"
 #include "ui/qt/config_folder.h"
+#include "ui/qt/exit_signals.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/mpris_service.h"
-#include "ui/qt/player_thread_runner.h"
 
 namespace talvero {
 
 int RunProgram() {
+    InstallExitSignalHandlers();
     std::string folder = ConfigFolder();
     int playlistLoadedWhole = LoadStoredFiles(folder);
 
     PlayerThreadRunner player;
-    player.Start();
     {
         MainWindow window;
+        ExitSignalWatcher exitSignals(&window);
         // The desktop's player controls and media keys, for as long as the window is open.
         MprisService mpris(window);
         // Returns once the close sequence has stored the check boxes and posted a stop.
         window.exec();
     }
-    player.BringToRestAndJoin();
-    // The thread has ended, so the device it opened is the main thread's to close.
-    CloseSoundDevice();
-    SaveStoredFiles(folder, playlistLoadedWhole);
+    auto saveFiles = [&folder, playlistLoadedWhole] { SaveStoredFiles(folder, playlistLoadedWhole); };
+    if (!player.EndAfterSaving(saveFiles)) {
+        std::fprintf(stderr,
+                     "talvero: the player did not stop within %u ms; ending without waiting for "
+                     "it (the settings and the playlist are saved)\n",
+                     kPlayerRestLimitInMs);
+        platform::EndProcessAtOnce(ExitStatusAfterSignals());
+    }
     return 0;
 }
 

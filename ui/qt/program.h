@@ -4,8 +4,9 @@
 namespace talvero {
 
 // Loads the settings and the playlist, starts the player thread, runs the window until it is
-// closed, brings the player to rest and saves both files. A QApplication must exist. Returns
-// the exit status.
+// closed (by the user or by an exit signal), then saves both files and brings the player to
+// rest. A QApplication must exist. Returns the exit status; when the player does not come to
+// rest in time, ends the process itself once the files are saved.
 int RunProgram();
 
 }  // namespace talvero

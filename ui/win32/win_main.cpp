@@ -4,30 +4,23 @@
 
 #include <cstdint>
 
-#include "engine/play_requests.h"
 #include "engine/player_state.h"
-#include "engine/player_thread.h"
-#include "engine/ring_buffer.h"
+#include "engine/player_thread_runner.h"
+#include "platform/process_end.h"
 #include "ui/main_dialog.h"
 #include "ui/start_folder_files.h"
 #include "ui/win32/main_dialog_proc.h"
 #include "ui/win32/owner_window.h"
 
 namespace talvero {
+
 namespace {
 
 constexpr char kOwnerWindowTitle[] = "TALVERO Media Player";
-// Bounded, so that a stuck sound driver cannot keep the program from ending.
-constexpr uint32_t kPlayerRestLimitInMs = 2000;
 
 #if defined(_M_IX86) || defined(__i386__)
 static_assert(sizeof(WNDCLASSEXA) == 48);
 #endif
-
-DWORD WINAPI RunPlayerThread(LPVOID) {
-    PlayerThreadProc();
-    return 0;
-}
 
 }  // namespace
 }  // namespace talvero
@@ -52,22 +45,19 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     ShowWindow(owner, SW_HIDE);
     UpdateWindow(owner);
 
-    DWORD playerThreadId = 0;
-    HANDLE playerThread = CreateThread(nullptr, 0, RunPlayerThread, nullptr, 0, &playerThreadId);
+    PlayerThreadRunner player;
 
     DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_MAIN), owner, MainDialogProc, 0);
 
-    // The process's exit frees what the player thread may still be using (the sample queues
-    // among it), so the thread is brought to rest first. The sound device is then released
-    // before the process ends, so that DirectSound shuts its mixer down in order: under Wine,
-    // ending the process with the device still open crashed it now and then (a segmentation
-    // fault in about one exit in thirteen). The device belongs to the player thread, so only
-    // once that thread is at rest, which it then stays.
-    if (BringPlayerToRest(kPlayerRestLimitInMs)) CloseSoundDevice();
-    if (playerThread != nullptr) CloseHandle(playerThread);
-    // Back in the start folder, which the file choosers may have left: the files belong where
-    // they were read.
-    SaveStartFolderFiles(playlistLoadedWhole);
+    // The dialog has stored its check boxes and posted a stop. The files are saved (back in the
+    // start folder, which the file choosers may have left) before the wait for the player. A
+    // player that does not come to rest (a read from a network share that stopped answering, a
+    // sound driver that does not return) still owns the device and the sample queues: the
+    // process then ends here, before any destructor could release them. At rest, the device is
+    // closed before the process ends, so that DirectSound shuts its mixer down in order (under
+    // Wine, ending with the device open crashed now and then).
+    auto saveFiles = [playlistLoadedWhole] { SaveStartFolderFiles(playlistLoadedWhole); };
+    if (!player.EndAfterSaving(saveFiles)) platform::EndProcessAtOnce(0);
     DestroyWindow(owner);
     UnregisterClassA(kOwnerWindowClass, ownerClass.hInstance);
     return 0;

@@ -6,6 +6,7 @@
 // their output are those of the Windows program's driver (tests/e2e/win32/ui_driver.cpp):
 //
 //   wait                 waits until the main window is on the screen
+//   close                closes the main window as its close box does
 //   command ID           clicks the menu command ID (on the bar or in "File"); prints "at <time>"
 //   click ID...          clicks the buttons or check boxes with these ids in a row; prints
 //                        "at <time>" of the first click
@@ -206,6 +207,9 @@ class Driver : public QObject {
         if (action == QLatin1String("wait") && argc == 1) {
             WhenReady([] { return MainWindow() != nullptr; }, [this] { Succeed(); },
                       QStringLiteral("the main window"));
+        } else if (action == QLatin1String("close") && argc == 1) {
+            MainWindow()->close();
+            Succeed();
         } else if (action == QLatin1String("command") && argc == 2) {
             auto at = std::make_shared<long long>(0);
             ClickCommand(

@@ -22,6 +22,7 @@
 #include "tests/support/fresh_state.h"
 #include "tests/support/temp_files.h"
 #include "ui/file_commands.h"
+#include "ui/window_state.h"
 
 namespace talvero::testing {
 namespace {

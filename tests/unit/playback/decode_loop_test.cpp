@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/file_loading.h"
 #include "engine/player_control.h"
 #include "engine/player_state.h"
-#include "engine/player_thread.h"
 #include "engine/ring_buffer.h"
 #include "engine/sample_queues.h"
 #include "platform/message_pump.h"

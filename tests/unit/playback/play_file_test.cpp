@@ -1,6 +1,12 @@
 // Files played through PlayFile into the simulated device on its virtual clock.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <random>
 #include <regex>
 #include <sstream>
@@ -165,6 +171,31 @@ TEST_F(PlayFile, MissingFileTouchesNothing) {
         EXPECT_EQ(g_deviceOpen, 1) << "the previous device stays open";
         EXPECT_EQ(sim::Snapshot().outputsOpened, 1);
     }
+}
+
+// A playlist entry may name a FIFO. It is refused like a folder, and at once: opening it must not
+// wait for a writer that may never come, which would hold the player thread for good.
+TEST_F(PlayFile, FifoIsRefusedWithoutWaitingForAWriter) {
+    std::string earlier = folder_.Write("earlier.mp3", ReadFixture("mono22.mp3"));
+    ASSERT_EQ(g_player.PlayFile(nullptr, earlier.c_str()), 1);
+    g_player.RequestVolume(-700);
+    const std::string fifo = folder_.Path() + "/fifo.mp3";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+
+    auto result =
+        std::async(std::launch::async, [&] { return g_player.PlayFile(nullptr, fifo.c_str()); });
+    const bool waited = result.wait_for(std::chrono::seconds(5)) == std::future_status::timeout;
+    if (waited) {
+        // A writer comes, so that the open returns and the test can end.
+        int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        result.wait();
+        if (writer >= 0) close(writer);
+    }
+    EXPECT_FALSE(waited) << "the open waited for a writer";
+    EXPECT_EQ(result.get(), 0);
+    EXPECT_EQ(g_controlRequest.load(), VolumeRequest) << "the pending request is kept";
+    EXPECT_EQ(g_deviceOpen, 1) << "the previous device stays open";
+    EXPECT_EQ(sim::Snapshot().outputsOpened, 1);
 }
 
 TEST_F(PlayFile, FileTooLargeForOneBlockIsRefused) {

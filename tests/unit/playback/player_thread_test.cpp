@@ -1,21 +1,21 @@
-// The player thread taking, withdrawing and replacing play requests.
+// The player thread taking, withdrawing and replacing play requests, and the program's exit
+// sequence around it.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/play_requests.h"
 #include "engine/player_control.h"
 #include "engine/player_state.h"
 #include "engine/player_thread.h"
+#include "engine/player_thread_runner.h"
 #include "platform/sim/sim_debug_output.h"
 #include "platform/sim/sim_sound_output.h"
 #include "platform/system_clock.h"
 #include "tests/support/fresh_state.h"
-#include "tests/support/player_thread_runner.h"
 #include "tests/support/reference_decoder.h"
 #include "tests/support/temp_files.h"
 #include "tests/support/wait_for.h"
@@ -24,7 +24,6 @@ namespace talvero {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::PlayerThreadRunner;
 using testing::ReadFixture;
 using testing::WaitFor;
 
@@ -119,20 +118,13 @@ TEST_F(PlayerThread, PlayRequestEndsTheIdleWaitAtOnce) {
 TEST_F(PlayerThread, RealThreadTakesARequestWithoutWaitingForItsPoll) {
     sim::SetClockMode(sim::ClockMode::RealTime);
     using Clock = std::chrono::steady_clock;
-    std::atomic<Clock::rep> takenAt{0};
-    CallAfterNextTake(
-        [](void* context) {
-            static_cast<std::atomic<Clock::rep>*>(context)->store(
-                Clock::now().time_since_epoch().count());
-        },
-        &takenAt);
     std::atomic<bool> ending{false};
     std::thread player([&ending] { RunPlayerThread(ending, 5000); });
     std::this_thread::sleep_for(50ms);  // into its first wait
     const auto requestedAt = Clock::now();
     RequestPlay((folder_.Path() + "/missing.mp3").c_str());
-    EXPECT_TRUE(WaitFor([&] { return takenAt.load() != 0; }, 4s));
-    EXPECT_LT(Clock::time_point(Clock::duration(takenAt.load())) - requestedAt, 1s);
+    EXPECT_TRUE(WaitFor([] { return g_playRequest.load() == 0; }, 4s)) << "never taken";
+    EXPECT_LT(Clock::now() - requestedAt, 1s);
     EXPECT_TRUE(WaitFor([] { return g_decoding.load() == 0; }, 4s));
 
     const auto endedAt = Clock::now();
@@ -161,41 +153,96 @@ TEST_F(PlayerThread, RealThreadPlaysStopsAndPlaysAgain) {
     EXPECT_FALSE(sim::Snapshot().playing);
 }
 
-// The program ends in the one moment the hand-over leaves open: the player thread has taken a
-// request and has not yet started on its file. It is held there by a hook while the exit asks
-// for rest. It must not be called at rest then, since it is about to open a sound device; once
-// it is, nothing starts again, whatever is requested.
-TEST_F(PlayerThread, RealThreadIsNotAtRestBetweenTakingARequestAndPlayingIt) {
-    sim::SetClockMode(sim::ClockMode::RealTime);
-    struct Gate {
-        std::atomic<bool> taken{false};
-        std::atomic<bool> released{false};
-    } gate;
-    CallAfterNextTake(
-        [](void* context) {
-            auto* held = static_cast<Gate*>(context);
-            held->taken = true;
-            // Bounded, so that a failed check cannot leave the thread held for good.
-            WaitFor([held] { return held->released.load(); }, 10s);
-        },
-        &gate);
-    PlayerThreadRunner player(10);
-
+// The program ends in the one moment the hand-over leaves open: the player has taken a request
+// and has not yet started on its file. The test takes the player thread's steps itself, so that
+// the exit comes exactly there. The player must not be called at rest then, since it is about to
+// open a sound device; once it is, nothing starts again, whatever is requested.
+TEST_F(PlayerThread, NotAtRestBetweenTakingARequestAndPlayingIt) {
     RequestPlay(stereo48_.c_str());
-    ASSERT_TRUE(WaitFor([&] { return gate.taken.load(); }, 5s));
-    // The player stays held for the whole call.
+    ASSERT_TRUE(TakePlayRequest());
     EXPECT_FALSE(BringPlayerToRest(300)) << "called at rest while it holds a request it took";
-    EXPECT_EQ(sim::Snapshot().outputsOpened, 0);
 
-    gate.released = true;
-    ASSERT_TRUE(BringPlayerToRest(5000));
+    char path[kPathBytes];
+    CopyNowPlayingPath(path);
+    g_player.PlayFile(g_ownerWindow, path);
+    EndPlaying();
     const int devicesAtRest = sim::Snapshot().outputsOpened;
+    EXPECT_EQ(devicesAtRest, 1);
+    ASSERT_TRUE(BringPlayerToRest(0));
     EXPECT_FALSE(RequestPlay(mono_.c_str())) << "no request is accepted at rest";
-    std::this_thread::sleep_for(300ms);
+    EXPECT_FALSE(TakePlayRequest());
+    EXPECT_EQ(PollPlayRequestOnce(), 0);
     EXPECT_EQ(sim::Snapshot().outputsOpened, devicesAtRest) << "a file started after rest";
-    EXPECT_FALSE(sim::Snapshot().playing);
     EXPECT_EQ(g_decoding.load(), 0);
     EXPECT_EQ(g_playRequest.load(), 0);
+}
+
+// Holds the player thread inside its file, as a sound driver that does not return would: the
+// device's first volume call waits until the test lets it go (at most 30 s, so that a failed
+// check cannot keep the thread for good).
+struct PlayerHold {
+    std::atomic<bool> inside{false};
+    std::atomic<bool> released{false};
+
+    void ArmOnTheNextVolumeCall() {
+        sim::CallAfterNextSetVolume(
+            [](void* context) {
+                auto* hold = static_cast<PlayerHold*>(context);
+                hold->inside = true;
+                WaitFor([hold] { return hold->released.load(); }, 30s);
+                hold->inside = false;
+            },
+            this);
+    }
+};
+
+// The exit sequence as both programs run it. The files are saved while the player is still held
+// in its file (before any wait for it); then the player comes to rest, the thread ends and the
+// device is closed.
+TEST_F(PlayerThread, RealThreadExitSavesFirstThenRestsAndClosesTheDevice) {
+    sim::SetClockMode(sim::ClockMode::RealTime);
+    PlayerHold hold;
+    hold.ArmOnTheNextVolumeCall();
+    PlayerThreadRunner player(10);
+    RequestPlay(stereo48_.c_str());
+    ASSERT_TRUE(WaitFor([&] { return hold.inside.load(); }, 5s));
+
+    int saves = 0;
+    bool savedWhileHeld = false;
+    const bool atRest = player.EndAfterSaving([&] {
+        saves++;
+        savedWhileHeld = hold.inside.load() && g_decoding.load() == 1;
+        hold.released = true;
+    });
+    EXPECT_EQ(saves, 1);
+    EXPECT_TRUE(savedWhileHeld) << "the files were saved only after the wait for the player";
+    EXPECT_TRUE(atRest);
+    EXPECT_EQ(g_decoding.load(), 0);
+    EXPECT_FALSE(sim::Snapshot().open) << "the device is closed at the end";
+    EXPECT_FALSE(RequestPlay(mono_.c_str()));
+}
+
+// A player held for good (a read from a mount that stopped answering): the exit saves, waits no
+// longer than its limit and says so, leaving the thread alone, so that the program can end the
+// process at once.
+TEST_F(PlayerThread, RealThreadExitSavesAndGivesUpOnAPlayerThatDoesNotComeToRest) {
+    sim::SetClockMode(sim::ClockMode::RealTime);
+    PlayerHold hold;
+    hold.ArmOnTheNextVolumeCall();
+    PlayerThreadRunner player(10);
+    RequestPlay(stereo48_.c_str());
+    ASSERT_TRUE(WaitFor([&] { return hold.inside.load(); }, 5s));
+
+    int saves = 0;
+    const bool atRest = player.EndAfterSaving([&] { saves++; }, 300);
+    const bool stillHeld = hold.inside.load();
+    hold.released = true;
+    EXPECT_EQ(saves, 1);
+    EXPECT_FALSE(atRest);
+    EXPECT_TRUE(stillHeld) << "the exit waited until the player was let go";
+    EXPECT_FALSE(RequestPlay(mono_.c_str())) << "no request is accepted once the exit began";
+    // The runner's end waits for the thread, which is free again: it leaves its file and its
+    // loop without taking anything more.
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "tests/unit/qt/window_fixture.h"
 #include "ui/qt/config_folder.h"
 #include "ui/qt/program.h"
+#include "ui/window_state.h"
 
 namespace talvero::testing {
 namespace {

@@ -12,6 +12,7 @@
 #include "tests/unit/qt/scripted_chooser.h"
 #include "tests/unit/qt/window_fixture.h"
 #include "ui/file_commands.h"
+#include "ui/window_state.h"
 
 namespace talvero::testing {
 namespace {

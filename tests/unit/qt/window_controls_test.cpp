@@ -11,6 +11,7 @@
 #include "engine/play_requests.h"
 #include "tests/unit/qt/window_fixture.h"
 #include "ui/list_box.h"
+#include "ui/window_state.h"
 
 namespace talvero::testing {
 namespace {

@@ -18,11 +18,13 @@
 #include "playlist/playlist.h"
 #include "ui/main_dialog.h"
 #include "ui/qt/main_window.h"
+#include "ui/window_state.h"
 
 namespace talvero::testing {
 
 inline void ResetWindowState() {
     ResetPlayerState();
+    ResetWindowStateVariables();
     ClearPlaylist();
     ResetRandom();
 }

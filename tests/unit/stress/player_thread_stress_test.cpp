@@ -17,10 +17,9 @@
 #include "engine/play_requests.h"
 #include "engine/player_control.h"
 #include "engine/player_state.h"
-#include "engine/ring_buffer.h"
+#include "engine/player_thread_runner.h"
 #include "platform/sim/sim_sound_output.h"
 #include "tests/support/fresh_state.h"
-#include "tests/support/player_thread_runner.h"
 #include "tests/support/reference_decoder.h"
 #include "tests/support/temp_files.h"
 #include "tests/support/wait_for.h"
@@ -32,7 +31,6 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using testing::WaitFor;
 
-constexpr uint32_t kPlayRequestPollInMs = 100;  // as the program's player thread
 constexpr int kRounds = 8;
 constexpr int kRequestsPerBurst = 4000;
 // Now and then the poster pauses, so that requests meet the player in every state: polling,
@@ -258,7 +256,7 @@ class PlayerThreadStress : public testing::FreshState {
     Track longTrack_;
     std::vector<std::string> burstPaths_;
     std::mt19937 random_{20261217};
-    std::optional<testing::PlayerThreadRunner> player_;
+    std::optional<PlayerThreadRunner> player_;
 };
 
 TEST_F(PlayerThreadStress, RealThreadTakesTensOfThousandsOfRequestsAndTheLastOneWins) {
@@ -332,11 +330,13 @@ TEST_F(PlayerThreadStress, RealThreadShutdownWhileRequestsArriveLeavesThePlayerA
             std::uniform_int_distribution<int>(0, longestWaitInMs)(exitTimes)));
 
         exitsWhilePlaying += g_decoding.load();
-        const bool rested =
-            BringPlayerToRest(static_cast<uint32_t>(std::chrono::milliseconds(kIdleLimit).count()));
+        int saves = 0;
+        const bool rested = player_->EndAfterSaving(
+            [&saves] { saves++; },
+            static_cast<uint32_t>(std::chrono::milliseconds(kIdleLimit).count()));
         EXPECT_TRUE(rested) << "the player did not come to rest";
+        EXPECT_EQ(saves, 1);
         atRest = true;
-        if (rested) CloseSoundDevice();
         const int devicesAtRest = sim::Snapshot().outputsOpened;
         std::this_thread::sleep_for(kQuietPeriod);
         stopPosting = true;

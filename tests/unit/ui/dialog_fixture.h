@@ -10,6 +10,7 @@
 #include "playlist/playlist.h"
 #include "tests/support/fresh_state.h"
 #include "ui/main_dialog.h"
+#include "ui/window_state.h"
 
 namespace talvero::testing {
 

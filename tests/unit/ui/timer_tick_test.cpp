@@ -11,6 +11,7 @@
 #include "playlist/playlist.h"
 #include "tests/unit/ui/dialog_fixture.h"
 #include "ui/main_dialog.h"
+#include "ui/window_state.h"
 
 namespace talvero::testing {
 namespace {
