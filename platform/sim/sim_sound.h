@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/message_pump.h"
 #include "platform/sound_device.h"
 
 namespace talvero::sim {
@@ -92,9 +91,5 @@ uint32_t VirtualTimeMs();
 using SimHook = void (*)(void* context);
 void CallAtVirtualTime(uint32_t atMs, SimHook hook, void* context);
 void CallAfterNextSetVolume(SimHook hook, void* context);
-
-// Messages for the player thread's pump.
-void PostThreadMessageToPlayer(const platform::MessageRecord& message);
-int DispatchedMessageCount();
 
 }  // namespace talvero::sim

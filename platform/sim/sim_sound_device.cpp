@@ -4,12 +4,10 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
-#include <deque>
 #include <mutex>
 #include <thread>
 #include <utility>
 
-#include "platform/message_pump.h"
 #include "platform/sim/sim_sound.h"
 #include "platform/sound_device.h"
 #include "platform/system_clock.h"
@@ -81,8 +79,6 @@ struct Device {
     uint32_t timeHookAtMs = 0;
     SimHook volumeHook = nullptr;
     void* volumeHookContext = nullptr;
-    std::deque<platform::MessageRecord> messages;
-    int dispatched = 0;
 };
 
 Device& TheDevice() {
@@ -184,8 +180,6 @@ void ResetSoundDevice() {
     d.clockMode = ClockMode::Virtual;
     d.virtualMs = 0;
     d.lastRealUpdate = Clock::now();
-    d.messages.clear();
-    d.dispatched = 0;
     d.timeHook = nullptr;
     d.volumeHook = nullptr;
 }
@@ -294,18 +288,6 @@ uint32_t VirtualTimeMs() {
     Device& d = TheDevice();
     std::lock_guard hold(d.lock);
     return d.virtualMs;
-}
-
-void PostThreadMessageToPlayer(const platform::MessageRecord& message) {
-    Device& d = TheDevice();
-    std::lock_guard hold(d.lock);
-    d.messages.push_back(message);
-}
-
-int DispatchedMessageCount() {
-    Device& d = TheDevice();
-    std::lock_guard hold(d.lock);
-    return d.dispatched;
 }
 
 }  // namespace talvero::sim
@@ -492,21 +474,6 @@ uint32_t TickCountMs() {
     auto now = std::chrono::steady_clock::now().time_since_epoch();
     return static_cast<uint32_t>(
         std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
-}
-
-int PeekThreadMessage(MessageRecord* record) {
-    Device& d = TheDevice();
-    std::lock_guard hold(d.lock);
-    if (d.messages.empty()) return 0;
-    *record = d.messages.front();
-    d.messages.pop_front();
-    return 1;
-}
-
-void TranslateAndDispatchMessage(const MessageRecord&) {
-    Device& d = TheDevice();
-    std::lock_guard hold(d.lock);
-    d.dispatched++;
 }
 
 }  // namespace talvero::platform

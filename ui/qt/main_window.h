@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include "platform/dialog_controls.h"
+#include "platform/qt/qt_dialog.h"
 
 namespace talvero {
 
@@ -15,6 +16,8 @@ class MainWindow : public QDialog {
 
   public:
     MainWindow();
+    // The handle through which the dialog logic reaches this window's controls.
+    platform::DialogHandle Handle();
 
   protected:
     // The close box and Alt+F4: the close sequence, which ends the window through EndDialog.
@@ -25,9 +28,10 @@ class MainWindow : public QDialog {
     void timerEvent(QTimerEvent* event) override;
 
   private:
-    platform::DialogHandle Handle();
     void AddMenuBar();
     void AddControls(QWidget* client);
+
+    platform::qt::DialogControls controls_{};
 };
 
 }  // namespace talvero
