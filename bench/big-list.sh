@@ -130,25 +130,26 @@ raw="$results/big-list-rounds.txt"
 : >"$raw"
 (run_rounds)
 
-# "median (smallest-largest)" of field $2 of the lines of kind $1 (with the command $3, if given).
+# "median (smallest-largest)" of field $2 of the lines of kind $1, divided by $3, of the lines
+# with the command $4 if one is given.
 summarise() {
-    awk -v kind="$1" -v field="$2" -v command="${3:-}" \
-        '$1 == kind && (command == "" || $3 == command) { print $field }' "$raw" | sort -g | awk '
+    awk -v kind="$1" -v field="$2" -v unit="$3" -v command="${4:-}" \
+        '$1 == kind && (command == "" || $3 == command) { print $field / unit }' "$raw" | sort -g |
+        awk '
         { v[NR] = $1 }
         END {
             if (NR == 0) { print "-"; exit }
             median = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
-            printf "%g (%g-%g)", median, v[1], v[NR]
+            printf "%.1f (%.1f-%.1f)", median, v[1], v[NR]
         }'
 }
-us_to_ms() { awk '{ for (i = 1; i <= NF; i++) if ($i ~ /^[0-9.]+$/) $i = sprintf("%.1f", $i / 1000); print }'; }
 {
     echo "Big list in $programName ($(date +%F), $entries entries, $rounds rounds; load average $(cut -d' ' -f1-3 /proc/loadavg))"
     echo
     echo "| what | goal | with $entries entries: median (range) | empty list |"
     echo "|---|---|---|---|"
-    echo "| start to usable window, ms | under 1000 | $(summarise list 2) | $(summarise floor 2) |"
-    echo "| first Play after the fill, ms | under 50 | $(summarise list 4 "$CMD_PLAY" | us_to_ms) | |"
-    echo "| first Remove File after the fill, ms | under 50 | $(summarise list 4 "$CMD_REMOVEFILE" | us_to_ms) | |"
-    echo "| Quit to the end of the process (with the save), ms | under 1000 | $(summarise list 5) | $(summarise floor 5) |"
+    echo "| start to usable window, ms | under 1000 | $(summarise list 2 1) | $(summarise floor 2 1) |"
+    echo "| first Play after the fill, ms | under 50 | $(summarise list 4 1000 "$CMD_PLAY") | |"
+    echo "| first Remove File after the fill, ms | under 50 | $(summarise list 4 1000 "$CMD_REMOVEFILE") | |"
+    echo "| Quit to the end of the process (with the save), ms | under 1000 | $(summarise list 5 1) | $(summarise floor 5 1) |"
 } | tee "$report"
