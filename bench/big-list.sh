@@ -17,15 +17,12 @@
 #   --wine: the Windows program under Wine (needs scripts/build-windows.sh x86_64)
 # Output: a table on stdout and in build/bench-results/big-list-linux.md (big-list-wine.md).
 set -euo pipefail
-cd "$(dirname "$0")/.."
-root=$(pwd)
 wine=0
-if [ "${1:-}" = "--wine" ]; then
-    wine=1
-    shift
-fi
+case "${1:-}" in --wine) wine=1 && shift ;; esac
 entries=${1:-100000}
 rounds=${2:-4}
+cd "$(dirname "$0")/.."
+root=$(pwd)
 source bench/lib/common.sh
 bench_prepare wine
 cmake --build --preset native --target talvero_e2e_check talvero_e2e_stamp -j2 >/dev/null

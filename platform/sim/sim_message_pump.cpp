@@ -20,33 +20,33 @@ Pump& ThePump() {
     return pump;
 }
 
-void Post(platform::ThreadMessage message) {
-    Pump& p = ThePump();
-    std::lock_guard hold(p.lock);
-    p.queued.push_back(message);
+// Runs `use` on the pump with its lock held, and gives back what `use` returns.
+template <typename Use>
+auto WithPump(Use use) {
+    Pump& pump = ThePump();
+    std::lock_guard hold(pump.lock);
+    return use(pump);
 }
 
 }  // namespace
 
 void PostMessageToPlayer() {
-    Post(platform::ThreadMessage::Served);
+    WithPump([](Pump& p) { p.queued.push_back(platform::ThreadMessage::Served); });
 }
 
 void PostQuitToPlayer() {
-    Post(platform::ThreadMessage::Quit);
+    WithPump([](Pump& p) { p.queued.push_back(platform::ThreadMessage::Quit); });
 }
 
 int ServedMessageCount() {
-    Pump& p = ThePump();
-    std::lock_guard hold(p.lock);
-    return p.served;
+    return WithPump([](Pump& p) { return p.served; });
 }
 
 void ResetMessagePump() {
-    Pump& p = ThePump();
-    std::lock_guard hold(p.lock);
-    p.queued.clear();
-    p.served = 0;
+    WithPump([](Pump& p) {
+        p.queued.clear();
+        p.served = 0;
+    });
 }
 
 }  // namespace talvero::sim
@@ -54,13 +54,13 @@ void ResetMessagePump() {
 namespace talvero::platform {
 
 ThreadMessage ServeThreadMessage() {
-    sim::Pump& p = sim::ThePump();
-    std::lock_guard hold(p.lock);
-    if (p.queued.empty()) return ThreadMessage::None;
-    ThreadMessage message = p.queued.front();
-    p.queued.pop_front();
-    p.served++;
-    return message;
+    return sim::WithPump([](sim::Pump& p) {
+        if (p.queued.empty()) return ThreadMessage::None;
+        ThreadMessage message = p.queued.front();
+        p.queued.pop_front();
+        p.served++;
+        return message;
+    });
 }
 
 }  // namespace talvero::platform
