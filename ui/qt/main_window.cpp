@@ -235,6 +235,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 
 void MainWindow::timerEvent(QTimerEvent*) {
     HandleTimerTick(Handle());
+    emit TimerTicked();
 }
 
 }  // namespace talvero

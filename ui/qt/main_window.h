@@ -19,6 +19,10 @@ class MainWindow : public QDialog {
     // The handle through which the dialog logic reaches this window's controls.
     platform::DialogHandle Handle();
 
+  signals:
+    // After each timer tick, once the tick has acted on what the player thread changed.
+    void TimerTicked();
+
   protected:
     // The close box and Alt+F4: the close sequence, which ends the window through EndDialog.
     void closeEvent(QCloseEvent* event) override;
