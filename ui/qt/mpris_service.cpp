@@ -92,7 +92,7 @@ MprisService::~MprisService() {
 }
 
 platform::DialogHandle MprisService::Dialog() {
-    return platform::qt::HandleOf(&window_);
+    return window_.Handle();
 }
 
 void MprisService::Raise() {
