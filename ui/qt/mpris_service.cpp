@@ -13,7 +13,6 @@
 
 #include "engine/player_state.h"
 #include "platform/debug_output.h"
-#include "platform/qt/qt_dialog.h"
 #include "playlist/path_names.h"
 #include "playlist/playlist.h"
 #include "resources/resource_ids.h"
