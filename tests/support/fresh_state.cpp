@@ -6,7 +6,6 @@
 #include "platform/sim/sim_debug_output.h"
 #include "platform/sim/sim_dialog.h"
 #include "platform/sim/sim_file_dialog.h"
-#include "platform/sim/sim_message_pump.h"
 #include "platform/sim/sim_sound.h"
 #include "playlist/playlist.h"
 #include "ui/main_dialog.h"
@@ -18,7 +17,6 @@ void ResetEverything() {
     ResetSampleQueues();
     ResetRingBuffer();
     sim::ResetSoundDevice();
-    sim::ResetMessagePump();
     ClearPlaylist();
     sim::ResetDialog();
     sim::ResetFileDialog();
