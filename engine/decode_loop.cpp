@@ -33,7 +33,7 @@ struct Run {
     struct mad_stream* stream;
     struct mad_frame* frame;
     struct mad_synth* synth;
-    platform::MessageRecord message;
+    int32_t quitRequested;  // the window system asked the player thread to quit
     // The sound output was tried for this file. It is tried once per file: one that does not
     // open is not asked again on every frame, and one that appears meanwhile (a sound server
     // started mid-file) is used from the next file on.
@@ -78,10 +78,9 @@ PassEnd RunPass(Run& run) {
     void* data = decoder->cb_data;
     PassEnd end = PassEnd::NextPass;
 
-    platform::MessageRecord retrieved{};
-    if (platform::PeekThreadMessage(&retrieved)) {
-        run.message = retrieved;
-        platform::TranslateAndDispatchMessage(retrieved);
+    platform::ThreadMessage served = platform::ServeThreadMessage();
+    if (served != platform::ThreadMessage::None) {
+        run.quitRequested = served == platform::ThreadMessage::Quit;
         return PassEnd::NextPass;
     }
 
@@ -141,13 +140,13 @@ int32_t RunInputCycles(Run& run) {
         if (input == MAD_FLOW_STOP) return 0;
         if (input == MAD_FLOW_BREAK) return -1;
         if (input != MAD_FLOW_IGNORE) {
-            run.message = platform::MessageRecord{};
+            run.quitRequested = 0;
             for (;;) {
                 PassEnd end = RunPass(run);
                 if (end == PassEnd::FinishStopped) return 0;
                 if (end == PassEnd::FinishFailed) return -1;
                 if (end == PassEnd::LeaveFrameLoop) break;
-                if (run.message.message == platform::kMessageQuit) break;
+                if (run.quitRequested) break;
             }
         }
         // Only a used-up input leads to another cycle.
@@ -169,7 +168,7 @@ int32_t RunDecodeLoop(platform::WindowHandle window, struct mad_decoder* decoder
     mad_synth_init(synth.get());
     mad_stream_options(stream.get(), decoder->options);
 
-    Run run{window, decoder, stream.get(), frame.get(), synth.get(), {}, false};
+    Run run{window, decoder, stream.get(), frame.get(), synth.get(), 0, false};
     int32_t result = RunInputCycles(run);
 
     mad_synth_finish(synth.get());

@@ -1,31 +1,50 @@
-// Dialog-control seam: the messages the main dialog sends to its own controls, SetDlgItemTextA,
-// SetTimer and EndDialog. win32 passes them to the real controls; sim keeps in-memory controls.
+// Dialog-control seam: the main dialog's own controls, in the player's terms. The playlist list
+// box keeps its rows sorted by the rule of ui/list_box_order.h, so a row's position says nothing
+// about which playlist entry it shows; rows are counted from 0 in the list box's order.
+//
+// Each window system says these its own way: win32 with the dialog's item messages (its list
+// box sorts by itself), qt with the window's widgets, sim with in-memory controls for the
+// tests. All of them are called on the user-interface thread only.
 #pragma once
 
 #include <cstdint>
 
 namespace talvero::platform {
 
+// The dialog the controls belong to: the window itself on Windows, the window's controls in the
+// Linux program.
 using DialogHandle = void*;
 
-// Message numbers and results as the window system defines them.
-constexpr uint32_t kBmGetCheck = 0x00F0;      // BM_GETCHECK
-constexpr uint32_t kBmSetCheck = 0x00F1;      // BM_SETCHECK
-constexpr intptr_t kBstUnchecked = 0;         // BST_UNCHECKED
-constexpr intptr_t kBstChecked = 1;           // BST_CHECKED
-constexpr uint32_t kLbAddString = 0x0180;     // LB_ADDSTRING
-constexpr uint32_t kLbDeleteString = 0x0182;  // LB_DELETESTRING
-constexpr uint32_t kLbGetSel = 0x0187;        // LB_GETSEL
-constexpr uint32_t kLbGetText = 0x0189;       // LB_GETTEXT
-constexpr uint32_t kLbGetCount = 0x018B;      // LB_GETCOUNT
-constexpr intptr_t kLbErr = -1;               // LB_ERR
+// A row's text with its terminator fits in this many bytes: the longest display name.
+constexpr int kListRowTextBytes = 256;
 
-// SendDlgItemMessageA. For LB_ADDSTRING and LB_GETTEXT, lParam carries a char pointer.
-intptr_t SendDialogItemMessage(DialogHandle dialog, int controlId, uint32_t message,
-                               uintptr_t wParam, intptr_t lParam);
-int SetDialogItemText(DialogHandle dialog, int controlId, const char* text);
-// SetTimer with no callback: the dialog procedure receives WM_TIMER.
-uintptr_t SetDialogTimer(DialogHandle dialog, uintptr_t timerId, uint32_t periodInMs);
-int EndDialogWith(DialogHandle dialog, intptr_t result);
+// The playlist list box.
+void AddListName(DialogHandle dialog, const char* name);
+// Empties the list box and adds the names, each placed as AddListName places it; no row is
+// selected afterwards. One call, so that a list box that does not sort by itself can sort the
+// whole list once instead of placing every name among those already there.
+void ReplaceListNames(DialogHandle dialog, const char* const* names, int count);
+// 0 when the list box cannot say.
+int ListRowCount(DialogHandle dialog);
+// 1 when the row is selected; 0 when not, or when there is no such row.
+int IsListRowSelected(DialogHandle dialog, int row);
+// Copies the row's text and its terminator into text (kListRowTextBytes bytes). 1, or 0 when
+// there is no such row.
+int GetListRowText(DialogHandle dialog, int row, char* text);
+// The rows after it move up by one.
+void RemoveListRow(DialogHandle dialog, int row);
+void RemoveAllListRows(DialogHandle dialog);
+
+// The option check boxes (IDC_LOOP, IDC_AUTOPLAY, IDC_RANDOM), by their control id.
+void SetCheckBoxTicked(DialogHandle dialog, int checkBoxId, int ticked);
+// 1 when ticked, else 0.
+int IsCheckBoxTicked(DialogHandle dialog, int checkBoxId);
+
+// The one-line status text under the list.
+void ShowStatusLine(DialogHandle dialog, const char* text);
+// The window calls the timer tick every periodInMs from now on, for as long as it is open.
+void StartDialogTimer(DialogHandle dialog, uint32_t periodInMs);
+// Ends the dialog: the window goes and its modal run returns.
+void CloseDialog(DialogHandle dialog);
 
 }  // namespace talvero::platform

@@ -1,24 +1,31 @@
-// File-chooser seam: GetOpenFileNameA with the fields the file commands set. On success the
-// process's current directory is the chosen file's folder (no OFN_NOCHANGEDIR).
+// File-chooser seam: asks the user for one file to open. On a choice the process's current
+// folder becomes the chosen file's folder, on every system, which the folder scan relies on.
 #pragma once
 
 #include <cstdint>
 
+#include "platform/dialog_controls.h"
+
 namespace talvero::platform {
 
-constexpr uint32_t kOfnFileMustExist = 0x00001000;  // OFN_FILEMUSTEXIST
-
-// The fields of OPENFILENAMEA that the commands fill; everything else stays zero.
-struct OpenFileRequest {
-    void* owner;           // hwndOwner
-    const char* filter;    // lpstrFilter: description/pattern pairs, ended by an empty text
-    uint32_t filterIndex;  // nFilterIndex, 1-based
-    char* file;            // lpstrFile
-    uint32_t maxFile;      // nMaxFile, in characters
-    uint32_t flags;        // Flags
+// One entry of the chooser's list of kinds of file: "Mp3 File" with "*.mp3".
+struct FileKind {
+    const char* name;
+    const char* pattern;
 };
 
-// Nonzero when the user chose a file (its path is in request.file); 0 on cancel or failure.
-int GetOpenFileNameFor(OpenFileRequest& request);
+struct FileChoiceRequest {
+    DialogHandle owner;  // the dialog the chooser belongs to
+    const FileKind* kinds;
+    uint32_t kindCount;
+    uint32_t firstKind;  // index into kinds of the kind offered when the chooser opens
+    int32_t mustExist;   // 1: only an existing file can be chosen
+    // Receives the chosen path and its terminator; a longer path fails the choice.
+    char* path;
+    uint32_t pathCapacity;  // in bytes, the terminator included
+};
+
+// 1 when the user chose a file (its path is in request.path); 0 on cancel or failure.
+int ChooseFileToOpen(const FileChoiceRequest& request);
 
 }  // namespace talvero::platform

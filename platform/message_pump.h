@@ -1,22 +1,16 @@
-// The player thread's message pump: PeekMessageA (all windows, all messages, PM_REMOVE),
-// TranslateMessage and DispatchMessageA.
+// The player thread's share of the window system: the messages the system has for that thread
+// (on Windows, DirectSound and the windows it may create post them) are served between frames.
 #pragma once
-
-#include <cstdint>
 
 namespace talvero::platform {
 
-constexpr uint32_t kMessageQuit = 0x0012;  // WM_QUIT
-
-// The fields of MSG the decode loop looks at; the platform keeps the rest.
-struct MessageRecord {
-    uint32_t message;
-    uint64_t wParam;
-    int64_t lParam;
+enum class ThreadMessage {
+    None,    // nothing was waiting
+    Served,  // one message was handed to its window
+    Quit,    // the system asked the thread to quit
 };
 
-// Removes one message of the calling thread into the record; returns nonzero when one was there.
-int PeekThreadMessage(MessageRecord* record);
-void TranslateAndDispatchMessage(const MessageRecord& record);
+// Serves at most one waiting message of the calling thread.
+ThreadMessage ServeThreadMessage();
 
 }  // namespace talvero::platform

@@ -8,8 +8,8 @@
 
 namespace talvero {
 
-void SetCheckBoxFromFlag(platform::DialogHandle dialog, int controlId, int32_t flag);
-// 1 when the box reports BST_CHECKED, else 0.
-int32_t ReadCheckBox(platform::DialogHandle dialog, int controlId);
+void SetCheckBoxFromFlag(platform::DialogHandle dialog, int checkBoxId, int32_t flag);
+// 1 when the box is ticked, else 0.
+int32_t ReadCheckBox(platform::DialogHandle dialog, int checkBoxId);
 
 }  // namespace talvero

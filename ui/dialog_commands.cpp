@@ -33,10 +33,10 @@ void SetVolume(int32_t volumeInHundredthsDb) {
 
 void PlaySelectedEntry(platform::DialogHandle dialog) {
     if (EntryCount() == 0) return;
-    int count = ListBoxItemCount(dialog);
-    for (int item = 0; item < count; item++) {
-        if (!IsListBoxItemSelected(dialog, item)) continue;
-        std::optional<uint32_t> entry = ResolveListBoxItem(dialog, item);
+    int count = platform::ListRowCount(dialog);
+    for (int row = 0; row < count; row++) {
+        if (!platform::IsListRowSelected(dialog, row)) continue;
+        std::optional<uint32_t> entry = ResolveListBoxItem(dialog, row);
         if (!entry) continue;
         g_currentIndex = *entry;
         g_listMode = 1;
@@ -51,14 +51,14 @@ void StopPlayback() {
 
 void RemoveSelectedFile(platform::DialogHandle dialog) {
     if (EntryCount() == 0) return;
-    // From the last item down, so the items still to visit keep their indices.
-    for (int item = ListBoxItemCount(dialog) - 1; item >= 0; item--) {
-        if (!IsListBoxItemSelected(dialog, item)) continue;
-        std::optional<uint32_t> entry = ResolveListBoxItem(dialog, item);
+    // From the last row up, so the rows still to visit keep their positions.
+    for (int row = platform::ListRowCount(dialog) - 1; row >= 0; row--) {
+        if (!platform::IsListRowSelected(dialog, row)) continue;
+        std::optional<uint32_t> entry = ResolveListBoxItem(dialog, row);
         if (!entry || EntryCount() == 0) continue;
         g_player.RequestStop();
         EraseEntry(*entry);
-        DeleteListBoxItem(dialog, item);
+        platform::RemoveListRow(dialog, row);
         g_currentIndex = 0;
         g_listMode = 0;
     }
@@ -66,7 +66,7 @@ void RemoveSelectedFile(platform::DialogHandle dialog) {
 
 void RemoveWholeList(platform::DialogHandle dialog) {
     g_player.RequestStop();
-    DeleteAllListBoxItems(dialog);
+    platform::RemoveAllListRows(dialog);
     ClearPlaylist();
     g_listMode = 0;
 }

@@ -20,19 +20,15 @@ namespace {
 // One byte less than the path buffer, so its last byte always stays zero.
 constexpr int32_t kChooserCapacity = kPathBytes - 1;
 
-// Each filter is description/pattern pairs of zero-terminated texts, ended by an empty text.
-constexpr char kMp3Filter[] = "Mp3 File\0*.mp3\0All File\0*.*\0";
-constexpr char kPlaylistFilter[] = "Playlist File\0*.lst\0All File\0*.*\0";
-constexpr char kMp3FolderFilter[] = "Mp3 File Path\0*.mp3\0All File\0*.*\0";
+// The kinds of file each command offers; "*.*" is every file.
+constexpr platform::FileKind kMp3Kinds[] = {{"Mp3 File", "*.mp3"}, {"All File", "*.*"}};
+constexpr platform::FileKind kPlaylistKinds[] = {{"Playlist File", "*.lst"}, {"All File", "*.*"}};
+constexpr platform::FileKind kMp3FolderKinds[] = {{"Mp3 File Path", "*.mp3"},
+                                                  {"All File", "*.*"}};
 
 template <size_t N>
-ChooserRequest MakeChooserRequest(const char (&filter)[N]) {
-    static_assert(N <= sizeof(ChooserRequest::filter));
-    ChooserRequest request{};  // zero-filled, so the list's closing empty text is there
-    memcpy(request.filter, filter, N);
-    request.filterIndex = 1;
-    request.capacity = kChooserCapacity;
-    return request;
+ChooserRequest MakeChooserRequest(const platform::FileKind (&kinds)[N]) {
+    return ChooserRequest{kinds, N, 0, kChooserCapacity};
 }
 
 void AppendFoundFile(const char* folderPart, const char* foundName) {
@@ -56,14 +52,15 @@ void AppendMp3FilesOfCurrentFolder(const char* folderPart) {
 
 const char* FileChooser::ChooseFile(void* ownerWindow, const ChooserRequest& request) {
     memset(path, 0, sizeof path);
-    platform::OpenFileRequest dialog{};
-    dialog.owner = ownerWindow;
-    dialog.filter = request.filter;
-    dialog.filterIndex = static_cast<uint32_t>(request.filterIndex);
-    dialog.file = path;
-    dialog.maxFile = static_cast<uint32_t>(request.capacity);
-    dialog.flags = platform::kOfnFileMustExist;
-    if (platform::GetOpenFileNameFor(dialog) == 0) return nullptr;
+    platform::FileChoiceRequest choice{};
+    choice.owner = ownerWindow;
+    choice.kinds = request.kinds;
+    choice.kindCount = request.kindCount;
+    choice.firstKind = request.firstKind;
+    choice.mustExist = 1;
+    choice.path = path;
+    choice.pathCapacity = static_cast<uint32_t>(request.capacity);
+    if (platform::ChooseFileToOpen(choice) == 0) return nullptr;
     return path;
 }
 
@@ -82,7 +79,7 @@ const char* FileChooser::GetDirectoryPart() {
 
 int OpenFileCommand(void* ownerWindow) {
     FileChooser chooser;
-    const char* chosen = chooser.ChooseFile(ownerWindow, MakeChooserRequest(kMp3Filter));
+    const char* chosen = chooser.ChooseFile(ownerWindow, MakeChooserRequest(kMp3Kinds));
     if (chosen == nullptr) return 0;
     // Played outside the playlist: nothing follows it when it ends.
     g_listMode = 0;
@@ -95,7 +92,7 @@ int OpenFileCommand(void* ownerWindow) {
 
 int OpenListCommand(void* ownerWindow) {
     FileChooser chooser;
-    const char* chosen = chooser.ChooseFile(ownerWindow, MakeChooserRequest(kPlaylistFilter));
+    const char* chosen = chooser.ChooseFile(ownerWindow, MakeChooserRequest(kPlaylistKinds));
     if (chosen == nullptr) return 0;
     if (EntryCount() != 0) ClearPlaylist();
     g_player.RequestStop();
@@ -108,7 +105,7 @@ int OpenListCommand(void* ownerWindow) {
 
 int AddFileCommand(void* ownerWindow) {
     FileChooser chooser;
-    const char* chosen = chooser.ChooseFile(ownerWindow, MakeChooserRequest(kMp3Filter));
+    const char* chosen = chooser.ChooseFile(ownerWindow, MakeChooserRequest(kMp3Kinds));
     if (chosen == nullptr) return 0;
     AppendEntry(MakePlaylistEntry(chosen));
     g_listChanged = 1;
@@ -118,7 +115,7 @@ int AddFileCommand(void* ownerWindow) {
 int AddPathCommand(void* ownerWindow) {
     FileChooser chooser;
     // The chosen file only names the folder.
-    const char* chosen = chooser.ChooseFile(ownerWindow, MakeChooserRequest(kMp3FolderFilter));
+    const char* chosen = chooser.ChooseFile(ownerWindow, MakeChooserRequest(kMp3FolderKinds));
     if (chosen == nullptr) return 0;
     AppendMp3FilesOfCurrentFolder(chooser.GetDirectoryPart());
     g_listChanged = 1;

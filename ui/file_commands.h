@@ -4,11 +4,16 @@
 
 #include <cstdint>
 
+#include "platform/file_dialog.h"
+
 namespace talvero {
 
+// What a command asks the chooser for: the kinds of file it offers (the first one selected when
+// the chooser opens), and how long a chosen path may be with its terminator.
 struct ChooserRequest {
-    char filter[1024];
-    int32_t filterIndex;
+    const platform::FileKind* kinds;
+    uint32_t kindCount;
+    uint32_t firstKind;
     int32_t capacity;
 };
 

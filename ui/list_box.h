@@ -1,4 +1,4 @@
-// The playlist list box, reached through the dialog-control seam. Items are tied to playlist
+// The playlist list box, reached through the dialog-control seam. Rows are tied to playlist
 // entries by their text only: the list box sorts what it holds, so a position names no entry.
 #pragma once
 
@@ -9,14 +9,11 @@
 
 namespace talvero {
 
-// LB_GETCOUNT, with LB_ERR counted as an empty list box.
-int ListBoxItemCount(platform::DialogHandle dialog);
-bool IsListBoxItemSelected(platform::DialogHandle dialog, int index);
-// The playlist entry an item stands for: the lowest index whose name equals the item's text.
+// The playlist entry a row stands for: the lowest index whose name equals the row's text.
 // Nothing when the text cannot be read or names no entry.
-std::optional<uint32_t> ResolveListBoxItem(platform::DialogHandle dialog, int index);
-void DeleteListBoxItem(platform::DialogHandle dialog, int index);
-void DeleteAllListBoxItems(platform::DialogHandle dialog);
-void AddListBoxItem(platform::DialogHandle dialog, const char* text);
+std::optional<uint32_t> ResolveListBoxItem(platform::DialogHandle dialog, int row);
+// Empties the list box and fills it with the playlist's names, in playlist order (the list box
+// sorts them in). No row is selected afterwards.
+void FillListBoxFromPlaylist(platform::DialogHandle dialog);
 
 }  // namespace talvero

@@ -11,7 +11,6 @@
 namespace talvero {
 
 namespace {
-constexpr uintptr_t kTickTimerId = 0;
 constexpr uint32_t kTickPeriodInMs = 200;
 constexpr int kTrue = 1;
 constexpr int kFalse = 0;
@@ -22,7 +21,7 @@ int InitializeMainDialog(platform::DialogHandle dialog) {
     SetCheckBoxFromFlag(dialog, IDC_RANDOM, g_random);
     SetCheckBoxFromFlag(dialog, IDC_LOOP, g_loop);
     // Never killed: it ends with the dialog.
-    platform::SetDialogTimer(dialog, kTickTimerId, kTickPeriodInMs);
+    platform::StartDialogTimer(dialog, kTickPeriodInMs);
     return kTrue;
 }
 
@@ -31,15 +30,15 @@ int CloseMainDialog(platform::DialogHandle dialog) {
     g_autoPlay = ReadCheckBox(dialog, IDC_AUTOPLAY);
     g_random = ReadCheckBox(dialog, IDC_RANDOM);
     g_player.RequestStop();
-    platform::EndDialogWith(dialog, 1);
+    platform::CloseDialog(dialog);
     return kTrue;
 }
 
-// The whole wParam is matched, notification code included, so only menu items and button
+// The whole word is matched, notification code included, so only menu items and button
 // clicks (code 0) act; list box notifications and check box clicks match nothing.
-int HandleMainDialogCommand(platform::DialogHandle dialog, uintptr_t wParam) {
-    switch (wParam) {
-        case IDOK_COMMAND:
+int HandleMainDialogCommand(platform::DialogHandle dialog, uintptr_t command) {
+    switch (command) {
+        case kEnterKeyCommand:
             return kTrue;
         case IDC_VOLUMEUP:
             VolumeUp();

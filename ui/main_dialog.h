@@ -1,6 +1,6 @@
 // The main dialog's portable logic: initialisation, commands, closing and the timer tick. It
 // reaches its controls only through platform/dialog_controls.h, so the same code runs against
-// the real dialog on Windows and against in-memory controls in the tests.
+// the real dialog on Windows, the Linux program's window and in-memory controls in the tests.
 #pragma once
 
 #include <cstdint>
@@ -12,15 +12,18 @@
 
 namespace talvero {
 
-constexpr int IDOK_COMMAND = 1;
+// What the Enter key gives while no push button has the focus.
+constexpr int kEnterKeyCommand = 1;
 
-// WM_INITDIALOG: sets the check boxes from the settings and starts the 200 ms timer. TRUE.
+// The window's creation: sets the check boxes from the settings and starts the 200 ms timer.
+// 1 (the dialog manager then gives the focus to the list box).
 int InitializeMainDialog(platform::DialogHandle dialog);
-// WM_CLOSE and "Quit": stores the check boxes, posts a stop, ends the dialog. TRUE.
+// The close box and "Quit": stores the check boxes, posts a stop, ends the dialog. 1.
 int CloseMainDialog(platform::DialogHandle dialog);
-// WM_COMMAND with its whole wParam. TRUE for IDOK and "Quit", FALSE otherwise.
-int HandleMainDialogCommand(platform::DialogHandle dialog, uintptr_t wParam);
-// WM_TIMER: list refresh, auto-advance, status line. FALSE.
+// A command with its whole word: the command id in the low 16 bits, the notification code
+// above. 1 for the Enter key's command and "Quit", 0 otherwise.
+int HandleMainDialogCommand(platform::DialogHandle dialog, uintptr_t command);
+// The timer: list refresh, auto-advance, status line. 0.
 int HandleTimerTick(platform::DialogHandle dialog);
 
 // The C runtime's rand: state x 214013 + 2531011, bits 16..30; starts at 1, never seeded.

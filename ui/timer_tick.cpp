@@ -22,10 +22,7 @@ constexpr int kStatusBytes = 1024;
 constexpr size_t kBlankedNameTail = 4;  // the ".mp3" of a typical name
 
 void RefreshListBox(platform::DialogHandle dialog) {
-    DeleteAllListBoxItems(dialog);
-    for (uint32_t index = 0; index < EntryCount(); index++) {
-        AddListBoxItem(dialog, EntryAt(index).name);
-    }
+    FillListBoxFromPlaylist(dialog);
     g_listChanged = 0;
 }
 
@@ -81,7 +78,7 @@ void WriteStatusLine(platform::DialogHandle dialog) {
     } else {
         ComposePlayingStatus(status);
     }
-    platform::SetDialogItemText(dialog, IDC_STATUS, status);
+    platform::ShowStatusLine(dialog, status);
 }
 
 }  // namespace

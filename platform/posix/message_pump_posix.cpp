@@ -1,13 +1,11 @@
-// The player thread of the Linux program owns no window, and its sound backend posts it no
-// messages, so its queue is always empty.
+// The player thread of the Linux program owns no window, and its sound output posts it no
+// messages, so there is never anything to serve.
 #include "platform/message_pump.h"
 
 namespace talvero::platform {
 
-int PeekThreadMessage(MessageRecord*) {
-    return 0;
+ThreadMessage ServeThreadMessage() {
+    return ThreadMessage::None;
 }
-
-void TranslateAndDispatchMessage(const MessageRecord&) {}
 
 }  // namespace talvero::platform

@@ -1,98 +1,58 @@
-// The dialog-control seam over Qt widgets: the list box is a QListWidget kept in the sorted list
-// box's order, the check boxes are QCheckBoxes, the static texts QLabels. The window's own
-// timerEvent receives the timer that SetDialogTimer starts, as a dialog procedure receives
-// WM_TIMER.
+// The dialog-control seam over the window's Qt widgets: the list box is a QListWidget kept in the
+// list box's order (a QListWidget does not sort by that rule itself), the check boxes are
+// QCheckBoxes, the status line a QLabel. The window's own timerEvent receives the timer, as the
+// dialog procedure receives the Windows timer.
 #include <QAbstractButton>
 #include <QByteArray>
 #include <QDialog>
 #include <QFile>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QListWidget>
+#include <QSignalBlocker>
+#include <QStringList>
 
+#include <algorithm>
 #include <cstring>
-#include <string>
+#include <vector>
 
 #include "platform/dialog_controls.h"
-#include "platform/list_box_order.h"
 #include "platform/qt/qt_dialog.h"
+#include "ui/list_box_order.h"
 
 namespace talvero::platform::qt {
+
+DialogHandle HandleOf(DialogControls* controls) {
+    return static_cast<DialogHandle>(controls);
+}
+
+QDialog* WindowOf(DialogHandle dialog) {
+    return dialog != nullptr ? static_cast<DialogControls*>(dialog)->window : nullptr;
+}
 
 QString ControlObjectName(int controlId) {
     return QStringLiteral("control%1").arg(controlId);
 }
 
-DialogHandle HandleOf(QDialog* dialog) {
-    return static_cast<DialogHandle>(dialog);
-}
-
-QDialog* DialogOf(DialogHandle dialog) {
-    return static_cast<QDialog*>(dialog);
-}
-
 namespace {
 
-QWidget* FindControl(DialogHandle dialog, int controlId) {
-    if (dialog == nullptr) return nullptr;
-    return DialogOf(dialog)->findChild<QWidget*>(ControlObjectName(controlId));
+DialogControls& ControlsOf(DialogHandle dialog) {
+    return *static_cast<DialogControls*>(dialog);
 }
 
-QByteArray ItemBytes(const QListWidget* list, int index) {
-    return list->item(index)->data(kItemBytesRole).toByteArray();
+QListWidget* ListBoxOf(DialogHandle dialog) {
+    return ControlsOf(dialog).listBox;
 }
 
-bool IsValidIndex(const QListWidget* list, uintptr_t index) {
-    return index < static_cast<uintptr_t>(list->count());
+QByteArray RowBytes(const QListWidget* list, int row) {
+    return list->item(row)->data(kItemBytesRole).toByteArray();
 }
 
-intptr_t AddString(QListWidget* list, const char* text) {
-    QByteArray bytes(text);
-    int index =
-        ListBoxInsertionIndex(std::string_view(bytes.constData(), bytes.size()), list->count(),
-                              [list](int i) { return ItemBytes(list, i).toStdString(); });
-    // Shown as the file system would name the file; matched by the bytes it came with.
-    auto* item = new QListWidgetItem(QFile::decodeName(bytes));
-    item->setData(kItemBytesRole, bytes);
-    list->insertItem(index, item);
-    return index;
-}
-
-intptr_t SendListBoxMessage(QListWidget* list, uint32_t message, uintptr_t wParam,
-                            intptr_t lParam) {
-    switch (message) {
-        case kLbAddString:
-            return AddString(list, reinterpret_cast<const char*>(lParam));
-        case kLbDeleteString:
-            if (!IsValidIndex(list, wParam)) return kLbErr;
-            delete list->takeItem(static_cast<int>(wParam));
-            return list->count();
-        case kLbGetCount:
-            return list->count();
-        case kLbGetText: {
-            if (!IsValidIndex(list, wParam)) return kLbErr;
-            // The caller's buffer holds the text and its terminator, as on Windows.
-            QByteArray bytes = ItemBytes(list, static_cast<int>(wParam));
-            memcpy(reinterpret_cast<char*>(lParam), bytes.constData(), bytes.size() + 1);
-            return bytes.size();
-        }
-        case kLbGetSel:
-            if (!IsValidIndex(list, wParam)) return kLbErr;
-            return list->item(static_cast<int>(wParam))->isSelected() ? 1 : 0;
-        default:
-            return 0;
+QAbstractButton* CheckBoxOf(DialogHandle dialog, int checkBoxId) {
+    for (const CheckBoxControl& control : ControlsOf(dialog).checkBoxes) {
+        if (control.id == checkBoxId) return control.box;
     }
-}
-
-intptr_t SendButtonMessage(QAbstractButton* button, uint32_t message, uintptr_t wParam) {
-    switch (message) {
-        case kBmSetCheck:
-            button->setChecked(static_cast<intptr_t>(wParam) == kBstChecked);
-            return 0;
-        case kBmGetCheck:
-            return button->isChecked() ? kBstChecked : kBstUnchecked;
-        default:
-            return 0;
-    }
+    return nullptr;
 }
 
 }  // namespace
@@ -100,43 +60,89 @@ intptr_t SendButtonMessage(QAbstractButton* button, uint32_t message, uintptr_t 
 
 namespace talvero::platform {
 
-intptr_t SendDialogItemMessage(DialogHandle dialog, int controlId, uint32_t message,
-                               uintptr_t wParam, intptr_t lParam) {
-    QWidget* control = qt::FindControl(dialog, controlId);
-    if (auto* list = qobject_cast<QListWidget*>(control)) {
-        return qt::SendListBoxMessage(list, message, wParam, lParam);
-    }
-    if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-        return qt::SendButtonMessage(button, message, wParam);
-    }
-    return 0;  // no such control, as SendDlgItemMessageA answers
+using qt::ListBoxOf;
+
+void AddListName(DialogHandle dialog, const char* name) {
+    QListWidget* list = ListBoxOf(dialog);
+    QByteArray bytes(name);
+    int row = ListBoxInsertionIndex(std::string_view(bytes.constData(), bytes.size()),
+                                    list->count(), [list](int i) { return qt::RowBytes(list, i); });
+    // Shown as the file system would name the file; matched by the bytes it came with.
+    auto* item = new QListWidgetItem(QFile::decodeName(bytes));
+    item->setData(qt::kItemBytesRole, bytes);
+    list->insertItem(row, item);
 }
 
-int SetDialogItemText(DialogHandle dialog, int controlId, const char* text) {
-    QWidget* control = qt::FindControl(dialog, controlId);
-    QString shown = QFile::decodeName(text);
-    if (auto* label = qobject_cast<QLabel*>(control)) {
-        label->setText(shown);
-        return 1;
-    }
-    if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-        button->setText(shown);
-        return 1;
-    }
-    return 0;
+void ReplaceListNames(DialogHandle dialog, const char* const* names, int count) {
+    QListWidget* list = ListBoxOf(dialog);
+    list->clear();
+    std::vector<QByteArray> rows(names, names + count);
+    // Stable, so that equal names keep the order they came in, as one by one they would.
+    std::stable_sort(rows.begin(), rows.end(), [](const QByteArray& a, const QByteArray& b) {
+        return ListBoxSortsBefore(std::string_view(a.constData(), a.size()),
+                                  std::string_view(b.constData(), b.size()));
+    });
+    QStringList shown;
+    shown.reserve(count);
+    for (const QByteArray& row : rows)
+        shown << QFile::decodeName(row);
+    list->insertItems(0, shown);
+    // The bytes go under a role the view never shows, so it need not hear of each of them.
+    QSignalBlocker quiet(list->model());
+    for (int row = 0; row < count; row++)
+        list->item(row)->setData(qt::kItemBytesRole, rows[static_cast<size_t>(row)]);
 }
 
-// The period alone matters: like the dialog procedure, the window does not look at the id.
-uintptr_t SetDialogTimer(DialogHandle dialog, uintptr_t, uint32_t periodInMs) {
-    if (dialog == nullptr) return 0;
-    int id = qt::DialogOf(dialog)->startTimer(static_cast<int>(periodInMs));
-    return id > 0 ? static_cast<uintptr_t>(id) : 0;
+int ListRowCount(DialogHandle dialog) {
+    return ListBoxOf(dialog)->count();
 }
 
-int EndDialogWith(DialogHandle dialog, intptr_t result) {
-    if (dialog == nullptr) return 0;
-    qt::DialogOf(dialog)->done(static_cast<int>(result));
+// Asked of the selection model by position: an item asked for itself must first find its own
+// position, a walk over the rows whenever insertions moved it.
+int IsListRowSelected(DialogHandle dialog, int row) {
+    QListWidget* list = ListBoxOf(dialog);
+    if (row < 0 || row >= list->count()) return 0;
+    return list->selectionModel()->isSelected(list->model()->index(row, 0)) ? 1 : 0;
+}
+
+int GetListRowText(DialogHandle dialog, int row, char* text) {
+    QListWidget* list = ListBoxOf(dialog);
+    if (row < 0 || row >= list->count()) return 0;
+    QByteArray bytes = qt::RowBytes(list, row);
+    size_t length = std::min(static_cast<size_t>(bytes.size()),
+                             static_cast<size_t>(kListRowTextBytes - 1));
+    memcpy(text, bytes.constData(), length);
+    text[length] = '\0';
     return 1;
+}
+
+void RemoveListRow(DialogHandle dialog, int row) {
+    delete ListBoxOf(dialog)->takeItem(row);
+}
+
+void RemoveAllListRows(DialogHandle dialog) {
+    ListBoxOf(dialog)->clear();
+}
+
+void SetCheckBoxTicked(DialogHandle dialog, int checkBoxId, int ticked) {
+    if (QAbstractButton* box = qt::CheckBoxOf(dialog, checkBoxId)) box->setChecked(ticked != 0);
+}
+
+int IsCheckBoxTicked(DialogHandle dialog, int checkBoxId) {
+    QAbstractButton* box = qt::CheckBoxOf(dialog, checkBoxId);
+    return box != nullptr && box->isChecked() ? 1 : 0;
+}
+
+void ShowStatusLine(DialogHandle dialog, const char* text) {
+    qt::ControlsOf(dialog).statusLine->setText(QFile::decodeName(text));
+}
+
+void StartDialogTimer(DialogHandle dialog, uint32_t periodInMs) {
+    qt::ControlsOf(dialog).window->startTimer(static_cast<int>(periodInMs));
+}
+
+void CloseDialog(DialogHandle dialog) {
+    qt::ControlsOf(dialog).window->accept();
 }
 
 }  // namespace talvero::platform

@@ -1,5 +1,5 @@
-// The file-dialog seam over QFileDialog. Like the open-file dialog without OFN_NOCHANGEDIR, a
-// choice leaves the process in the chosen file's folder, which the folder scan relies on.
+// The file-chooser seam over QFileDialog. As on Windows, a choice leaves the process in the
+// chosen file's folder, which the folder scan relies on.
 #include <unistd.h>
 
 #include <QDir>
@@ -11,11 +11,13 @@
 #include <cstring>
 
 #include "platform/file_dialog.h"
+#include "platform/qt/qt_dialog.h"
 
 namespace talvero::platform {
 namespace {
 
-// "*.*" means every file on Windows, dot or not; on Linux that is "*".
+// "*.*" means every file on Windows, dot or not; on Linux that is "*". Several patterns of one
+// kind are separated by ';'.
 QString NativePatterns(const char* patterns) {
     QStringList list = QString::fromLatin1(patterns).split(';', Qt::SkipEmptyParts);
     for (QString& pattern : list) {
@@ -24,43 +26,35 @@ QString NativePatterns(const char* patterns) {
     return list.join(' ');
 }
 
-// The filter list's description/pattern pairs, each zero-terminated and the list ended by an
-// empty text, as Qt's "Description (patterns)" filters.
-QStringList NameFiltersFrom(const char* filter) {
+// The kinds as Qt's "Name (patterns)" filters.
+QStringList NameFiltersFrom(const FileChoiceRequest& request) {
     QStringList filters;
-    if (filter == nullptr) return filters;
-    const char* text = filter;
-    while (*text != '\0') {
-        const char* description = text;
-        const char* patterns = description + strlen(description) + 1;
-        if (*patterns == '\0') break;  // a description without patterns ends the list
-        filters << QStringLiteral("%1 (%2)").arg(QString::fromLatin1(description),
-                                                 NativePatterns(patterns));
-        text = patterns + strlen(patterns) + 1;
+    for (uint32_t i = 0; i < request.kindCount; i++) {
+        filters << QStringLiteral("%1 (%2)").arg(QString::fromLatin1(request.kinds[i].name),
+                                                 NativePatterns(request.kinds[i].pattern));
     }
     return filters;
 }
 
 }  // namespace
 
-int GetOpenFileNameFor(OpenFileRequest& request) {
-    QStringList filters = NameFiltersFrom(request.filter);
-    QFileDialog chooser(static_cast<QWidget*>(request.owner), QStringLiteral("Open"),
+int ChooseFileToOpen(const FileChoiceRequest& request) {
+    QStringList filters = NameFiltersFrom(request);
+    QFileDialog chooser(qt::WindowOf(request.owner), QStringLiteral("Open"),
                         QDir::currentPath());
     chooser.setAcceptMode(QFileDialog::AcceptOpen);
-    // OFN_FILEMUSTEXIST: only an existing file can be chosen.
-    chooser.setFileMode(QFileDialog::ExistingFile);
+    chooser.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     chooser.setNameFilters(filters);
-    if (request.filterIndex >= 1 && request.filterIndex <= static_cast<uint32_t>(filters.size())) {
-        chooser.selectNameFilter(filters[static_cast<int>(request.filterIndex) - 1]);
+    if (request.firstKind < static_cast<uint32_t>(filters.size())) {
+        chooser.selectNameFilter(filters[static_cast<int>(request.firstKind)]);
     }
     if (chooser.exec() != QDialog::Accepted) return 0;
     QStringList chosen = chooser.selectedFiles();
     if (chosen.isEmpty()) return 0;
     QByteArray path = QFile::encodeName(QFileInfo(chosen.first()).absoluteFilePath());
-    // nMaxFile counts the terminator: a longer path fails, which the caller sees as a cancel.
-    if (static_cast<uint64_t>(path.size()) + 1 > request.maxFile) return 0;
-    memcpy(request.file, path.constData(), static_cast<size_t>(path.size()) + 1);
+    // The capacity counts the terminator: a longer path fails, which the caller sees as a cancel.
+    if (static_cast<uint64_t>(path.size()) + 1 > request.pathCapacity) return 0;
+    memcpy(request.path, path.constData(), static_cast<size_t>(path.size()) + 1);
     QByteArray folder = QFile::encodeName(QFileInfo(chosen.first()).absolutePath());
     if (chdir(folder.constData()) != 0) return 0;
     return 1;

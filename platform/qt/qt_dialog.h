@@ -1,7 +1,6 @@
-// How the dialog-control and file-dialog seams find their Qt widgets. The dialog handle is the
-// window itself (a QDialog, so that EndDialog can end its modal loop), and each control is a
-// child widget whose object name carries its control id. A list box item keeps the bytes it was
-// added with, so that LB_GETTEXT gives back exactly those, whatever their encoding.
+// The Linux program's window says the dialog-control seam with its own widgets: it keeps them in
+// a DialogControls, whose address is the dialog handle. A list box row keeps the bytes it was
+// added with, so that its text comes back exactly as given, whatever its encoding.
 #pragma once
 
 #include <QString>
@@ -9,15 +8,33 @@
 
 #include "platform/dialog_controls.h"
 
+class QAbstractButton;
 class QDialog;
+class QLabel;
+class QListWidget;
 
 namespace talvero::platform::qt {
 
-// The item data role under which a list box item keeps its bytes (a QByteArray).
+// The item data role under which a list box row keeps its bytes (a QByteArray).
 constexpr int kItemBytesRole = Qt::UserRole;
 
+struct CheckBoxControl {
+    int id;  // IDC_LOOP, IDC_AUTOPLAY or IDC_RANDOM
+    QAbstractButton* box;
+};
+
+// Owned by the window, which made the widgets; every pointer lives as long as the window.
+struct DialogControls {
+    QDialog* window;  // a QDialog, so that closing ends its modal run
+    QListWidget* listBox;
+    QLabel* statusLine;
+    CheckBoxControl checkBoxes[3];
+};
+
+DialogHandle HandleOf(DialogControls* controls);
+QDialog* WindowOf(DialogHandle dialog);
+// The object name a control or command of the window carries, so that tests and the end-to-end
+// driver find it as a user would by its place.
 QString ControlObjectName(int controlId);
-DialogHandle HandleOf(QDialog* dialog);
-QDialog* DialogOf(DialogHandle dialog);
 
 }  // namespace talvero::platform::qt

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/sim/sim_lock.h"
+#include "platform/sim/sim_message_pump.h"
 #include "platform/system_clock.h"
 
 namespace talvero::sim {
@@ -69,7 +70,7 @@ void ResetClock() {
         c.timeHook = nullptr;
     }
     TakeWake();
-    ResetMessageQueue();
+    ResetMessagePump();
 }
 
 void SetClockMode(ClockMode mode) {

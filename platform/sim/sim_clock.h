@@ -9,15 +9,13 @@
 
 #include <cstdint>
 
-#include "platform/message_pump.h"
 
 namespace talvero::sim {
 
 enum class ClockMode { Virtual, RealTime };
 
-// Virtual mode at time 0, no hook, no message (ResetMessageQueue), counters at 0, no wake pending.
+// Virtual mode at time 0, no hook, no message (ResetMessagePump), counters at 0, no wake pending.
 void ResetClock();
-void ResetMessageQueue();
 
 void SetClockMode(ClockMode mode);
 uint32_t VirtualTimeMs();
@@ -28,10 +26,6 @@ int SleepCallCount();
 // the simulation, when the clock reaches atMs.
 using SimHook = void (*)(void* context);
 void CallAtVirtualTime(uint32_t atMs, SimHook hook, void* context);
-
-// Messages for the player thread's pump.
-void PostThreadMessageToPlayer(const platform::MessageRecord& message);
-int DispatchedMessageCount();
 
 // ---- For the simulated sound outputs.
 

@@ -6,26 +6,26 @@
 #include <utility>
 
 #include "platform/dialog_controls.h"
-#include "platform/list_box_order.h"
 #include "platform/sim/sim_dialog.h"
+#include "ui/list_box_order.h"
 
 namespace talvero::sim {
 namespace {
 
-struct ListBoxItem {
+struct ListBoxRow {
     std::string text;
-    bool selected = false;  // travels with the item when others are inserted or deleted
+    bool selected = false;  // travels with the row when others are inserted or removed
 };
 
 struct Dialog {
-    std::vector<ListBoxItem> listBox;
-    std::map<int, intptr_t> checkStates;
-    std::map<int, std::string> texts;
-    int textWrites = 0;
-    std::function<void()> textWriteHook;
-    int messages = 0;
+    std::vector<ListBoxRow> listBox;
+    std::map<int, bool> ticked;
+    std::optional<std::string> statusLine;
+    int statusLineWrites = 0;
+    std::function<void()> statusLineWriteHook;
+    int controlCalls = 0;
     std::vector<TimerRecord> timers;
-    std::optional<EndDialogRecord> ended;
+    std::optional<platform::DialogHandle> closed;
 };
 
 Dialog& TheDialog() {
@@ -33,31 +33,15 @@ Dialog& TheDialog() {
     return dialog;
 }
 
-bool IsValidIndex(const Dialog& d, uintptr_t index) {
-    return index < d.listBox.size();
+// Counts a call into the list box or a check box and gives the dialog.
+Dialog& CountedCall() {
+    Dialog& d = TheDialog();
+    d.controlCalls++;
+    return d;
 }
 
-intptr_t AddString(Dialog& d, const char* text) {
-    std::string item(text);
-    int index = platform::ListBoxInsertionIndex(
-        item, static_cast<int>(d.listBox.size()),
-        [&d](int i) { return std::string_view(d.listBox[i].text); });
-    d.listBox.insert(d.listBox.begin() + index, ListBoxItem{item, false});
-    return index;
-}
-
-intptr_t DeleteString(Dialog& d, uintptr_t index) {
-    if (!IsValidIndex(d, index)) return platform::kLbErr;
-    d.listBox.erase(d.listBox.begin() + static_cast<ptrdiff_t>(index));
-    return static_cast<intptr_t>(d.listBox.size());
-}
-
-// LB_GETTEXT trusts the caller's buffer to hold the text and its terminator, as Windows does.
-intptr_t GetText(const Dialog& d, uintptr_t index, char* buffer) {
-    if (!IsValidIndex(d, index)) return platform::kLbErr;
-    const std::string& text = d.listBox[index].text;
-    memcpy(buffer, text.c_str(), text.size() + 1);
-    return static_cast<intptr_t>(text.size());
+bool IsRow(const Dialog& d, int row) {
+    return row >= 0 && static_cast<size_t>(row) < d.listBox.size();
 }
 
 }  // namespace
@@ -68,8 +52,8 @@ void ResetDialog() {
 
 std::vector<std::string> ListBoxItems() {
     std::vector<std::string> items;
-    for (const ListBoxItem& item : TheDialog().listBox)
-        items.push_back(item.text);
+    for (const ListBoxRow& row : TheDialog().listBox)
+        items.push_back(row.text);
     return items;
 }
 
@@ -89,7 +73,7 @@ int SelectedListBoxItem() {
 }
 
 void SetCheckBox(int controlId, bool checked) {
-    TheDialog().checkStates[controlId] = checked ? platform::kBstChecked : platform::kBstUnchecked;
+    TheDialog().ticked[controlId] = checked;
 }
 
 void ClickCheckBox(int controlId) {
@@ -98,86 +82,103 @@ void ClickCheckBox(int controlId) {
 
 bool IsCheckBoxChecked(int controlId) {
     const Dialog& d = TheDialog();
-    auto found = d.checkStates.find(controlId);
-    return found != d.checkStates.end() && found->second == platform::kBstChecked;
+    auto found = d.ticked.find(controlId);
+    return found != d.ticked.end() && found->second;
 }
 
-std::optional<std::string> DialogItemText(int controlId) {
-    const Dialog& d = TheDialog();
-    auto found = d.texts.find(controlId);
-    if (found == d.texts.end()) return std::nullopt;
-    return found->second;
+std::optional<std::string> StatusLine() {
+    return TheDialog().statusLine;
 }
 
-int DialogItemTextWrites() {
-    return TheDialog().textWrites;
+int StatusLineWrites() {
+    return TheDialog().statusLineWrites;
 }
 
-void SetTextWriteHook(std::function<void()> hook) {
-    TheDialog().textWriteHook = std::move(hook);
+void SetStatusLineWriteHook(std::function<void()> hook) {
+    TheDialog().statusLineWriteHook = std::move(hook);
 }
 
-int SentMessageCount() {
-    return TheDialog().messages;
+int ControlCallCount() {
+    return TheDialog().controlCalls;
 }
 
 std::vector<TimerRecord> Timers() {
     return TheDialog().timers;
 }
 
-std::optional<EndDialogRecord> EndedDialog() {
-    return TheDialog().ended;
+std::optional<platform::DialogHandle> ClosedDialog() {
+    return TheDialog().closed;
 }
 
 }  // namespace talvero::sim
 
 namespace talvero::platform {
 
-intptr_t SendDialogItemMessage(DialogHandle, int controlId, uint32_t message, uintptr_t wParam,
-                               intptr_t lParam) {
-    sim::Dialog& d = sim::TheDialog();
-    d.messages++;
-    switch (message) {
-        case kBmSetCheck:
-            d.checkStates[controlId] = static_cast<intptr_t>(wParam);
-            return 0;
-        case kBmGetCheck: {
-            auto found = d.checkStates.find(controlId);
-            return found == d.checkStates.end() ? kBstUnchecked : found->second;
-        }
-        case kLbAddString:
-            return sim::AddString(d, reinterpret_cast<const char*>(lParam));
-        case kLbDeleteString:
-            return sim::DeleteString(d, wParam);
-        case kLbGetCount:
-            return static_cast<intptr_t>(d.listBox.size());
-        case kLbGetText:
-            return sim::GetText(d, wParam, reinterpret_cast<char*>(lParam));
-        case kLbGetSel:
-            if (!sim::IsValidIndex(d, wParam)) return kLbErr;
-            return d.listBox[wParam].selected ? 1 : 0;
-        default:
-            return 0;
+void AddListName(DialogHandle, const char* name) {
+    sim::Dialog& d = sim::CountedCall();
+    std::string text(name);
+    int row = ListBoxInsertionIndex(text, static_cast<int>(d.listBox.size()),
+                                    [&d](int i) { return std::string_view(d.listBox[i].text); });
+    d.listBox.insert(d.listBox.begin() + row, sim::ListBoxRow{text, false});
+}
+
+int ListRowCount(DialogHandle) {
+    return static_cast<int>(sim::CountedCall().listBox.size());
+}
+
+int IsListRowSelected(DialogHandle, int row) {
+    sim::Dialog& d = sim::CountedCall();
+    return sim::IsRow(d, row) && d.listBox[row].selected ? 1 : 0;
+}
+
+int GetListRowText(DialogHandle, int row, char* text) {
+    sim::Dialog& d = sim::CountedCall();
+    if (!sim::IsRow(d, row)) return 0;
+    const std::string& rowText = d.listBox[row].text;
+    size_t length = std::min(rowText.size(), static_cast<size_t>(kListRowTextBytes - 1));
+    memcpy(text, rowText.data(), length);
+    text[length] = '\0';
+    return 1;
+}
+
+void RemoveListRow(DialogHandle, int row) {
+    sim::Dialog& d = sim::CountedCall();
+    if (sim::IsRow(d, row)) d.listBox.erase(d.listBox.begin() + row);
+}
+
+void RemoveAllListRows(DialogHandle) {
+    sim::CountedCall().listBox.clear();
+}
+
+void ReplaceListNames(DialogHandle dialog, const char* const* names, int count) {
+    RemoveAllListRows(dialog);
+    for (int i = 0; i < count; i++) {
+        AddListName(dialog, names[i]);
     }
 }
 
-int SetDialogItemText(DialogHandle, int controlId, const char* text) {
+void SetCheckBoxTicked(DialogHandle, int checkBoxId, int ticked) {
+    sim::CountedCall().ticked[checkBoxId] = ticked != 0;
+}
+
+int IsCheckBoxTicked(DialogHandle, int checkBoxId) {
+    sim::CountedCall();
+    return sim::IsCheckBoxChecked(checkBoxId) ? 1 : 0;
+}
+
+void ShowStatusLine(DialogHandle, const char* text) {
     sim::Dialog& d = sim::TheDialog();
-    if (d.textWriteHook) d.textWriteHook();
-    d.texts[controlId] = text;
-    d.textWrites++;
-    return 1;
+    if (d.statusLineWriteHook) d.statusLineWriteHook();
+    d.statusLine = text;
+    d.statusLineWrites++;
 }
 
-uintptr_t SetDialogTimer(DialogHandle dialog, uintptr_t timerId, uint32_t periodInMs) {
-    sim::TheDialog().timers.push_back({dialog, timerId, periodInMs});
-    // SetTimer on a window returns a nonzero value on success.
-    return timerId == 0 ? 1 : timerId;
+void StartDialogTimer(DialogHandle dialog, uint32_t periodInMs) {
+    sim::TheDialog().timers.push_back({dialog, periodInMs});
 }
 
-int EndDialogWith(DialogHandle dialog, intptr_t result) {
-    sim::TheDialog().ended = sim::EndDialogRecord{dialog, result};
-    return 1;
+void CloseDialog(DialogHandle dialog) {
+    sim::TheDialog().closed = dialog;
 }
 
 }  // namespace talvero::platform

@@ -1,9 +1,9 @@
 // Control and inspection of the in-memory dialog controls, for tests.
 //
-// The controls behave like the main dialog's real ones: a single-selection list box that keeps its
-// items sorted case-insensitively (as a list box with LBS_SORT does), check boxes that hold
-// BST_CHECKED or BST_UNCHECKED, and static texts. Timers and the end of the dialog are recorded.
-// One dialog exists; the handle passed in is recorded but does not select anything.
+// The controls behave like the main dialog's real ones: a single-selection list box that keeps
+// its rows in the list box's order (ui/list_box_order.h), check boxes, and the status line. The
+// timer and the closing of the dialog are recorded. One dialog exists; the handle passed in is
+// recorded but does not select anything.
 #pragma once
 
 #include <cstdint>
@@ -18,24 +18,18 @@ namespace talvero::sim {
 
 struct TimerRecord {
     platform::DialogHandle dialog;
-    uintptr_t timerId;
     uint32_t periodInMs;
 };
 
-struct EndDialogRecord {
-    platform::DialogHandle dialog;
-    intptr_t result;
-};
-
-// Empties the list box, unchecks every check box, forgets texts, timers, the end of the dialog
-// and the message count.
+// Empties the list box, unticks every check box, forgets the status line, the timers, the
+// closing and the call count.
 void ResetDialog();
 
-// The list box items in list-box order.
+// The list box rows in list-box order.
 std::vector<std::string> ListBoxItems();
-// Selects the item at a list-box index, as a click does; any other selection goes. -1 clears it.
+// Selects the row at a list-box index, as a click does; any other selection goes. -1 clears it.
 void SelectListBoxItem(int index);
-// The selected item's index, or -1.
+// The selected row's index, or -1.
 int SelectedListBoxItem();
 
 // Sets a check box as the program would; ClickCheckBox toggles it as the user's click does.
@@ -43,18 +37,19 @@ void SetCheckBox(int controlId, bool checked);
 void ClickCheckBox(int controlId);
 bool IsCheckBoxChecked(int controlId);
 
-// The text last set on a control, or nothing when none has been set since the reset.
-std::optional<std::string> DialogItemText(int controlId);
-// How many times SetDialogItemText has been called since the reset.
-int DialogItemTextWrites();
-// Runs inside every SetDialogItemText, before the text lands: a test can act there as another
-// thread would while the text is being written.
-void SetTextWriteHook(std::function<void()> hook);
+// The status line last shown, or nothing when none has been shown since the reset.
+std::optional<std::string> StatusLine();
+// How many times the status line has been written since the reset.
+int StatusLineWrites();
+// Runs inside every status line write, before the text lands: a test can act there as another
+// thread would while the line is being written.
+void SetStatusLineWriteHook(std::function<void()> hook);
 
-// Messages sent with SendDialogItemMessage since the reset.
-int SentMessageCount();
+// Calls into the list box and the check boxes since the reset.
+int ControlCallCount();
 
 std::vector<TimerRecord> Timers();
-std::optional<EndDialogRecord> EndedDialog();
+// The dialog that was closed, or nothing while it is open.
+std::optional<platform::DialogHandle> ClosedDialog();
 
 }  // namespace talvero::sim

@@ -23,13 +23,11 @@ FileDialog& TheFileDialog() {
     return dialog;
 }
 
-// The filter list ends with an empty text, that is at the first pair of zero bytes.
-std::string CopyFilterList(const char* filter) {
-    if (filter == nullptr) return {};
-    size_t length = 0;
-    while (filter[length] != '\0' || filter[length + 1] != '\0')
-        length++;
-    return std::string(filter, length + 2);
+std::vector<std::pair<std::string, std::string>> CopyKinds(const platform::FileChoiceRequest& r) {
+    std::vector<std::pair<std::string, std::string>> kinds;
+    for (uint32_t i = 0; i < r.kindCount; i++)
+        kinds.emplace_back(r.kinds[i].name, r.kinds[i].pattern);
+    return kinds;
 }
 
 bool IsZeroFilled(const char* buffer, uint32_t sizeInBytes) {
@@ -84,18 +82,18 @@ void ResetFileDialog() {
 
 namespace talvero::platform {
 
-int GetOpenFileNameFor(OpenFileRequest& request) {
+int ChooseFileToOpen(const FileChoiceRequest& request) {
     sim::FileDialog& d = sim::TheFileDialog();
-    d.requests.push_back({request.owner, sim::CopyFilterList(request.filter), request.filterIndex,
-                          request.maxFile, request.flags,
-                          sim::IsZeroFilled(request.file, request.maxFile)});
+    d.requests.push_back({request.owner, sim::CopyKinds(request), request.firstKind,
+                          request.mustExist, request.pathCapacity,
+                          sim::IsZeroFilled(request.path, request.pathCapacity)});
     if (d.answers.empty()) return 0;
     std::optional<std::string> answer = d.answers.front();
     d.answers.pop_front();
     if (!answer) return 0;
-    // nMaxFile counts the terminating zero: a longer path fails the dialog.
-    if (answer->size() + 1 > request.maxFile) return 0;
-    memcpy(request.file, answer->c_str(), answer->size() + 1);
+    // The capacity counts the terminating zero: a longer path fails the choice.
+    if (answer->size() + 1 > request.pathCapacity) return 0;
+    memcpy(request.path, answer->c_str(), answer->size() + 1);
     sim::EnterFolderOf(d, *answer);
     return 1;
 }

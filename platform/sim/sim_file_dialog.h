@@ -1,9 +1,9 @@
 // The scripted open-file dialog, for tests.
 //
 // Tests queue the user's answers in advance: a path to choose, or a cancel. Each call of
-// GetOpenFileNameFor takes the next answer; with none queued it counts as a cancel. A chosen path
-// is copied into the request's buffer when it fits in maxFile characters with its terminator, and
-// then, as the real dialog does, the current folder becomes the chosen file's folder. The program
+// ChooseFileToOpen takes the next answer; with none queued it counts as a cancel. A chosen path
+// is copied into the request's buffer when it fits in its capacity with its terminator, and
+// then, as the real choosers do, the current folder becomes the chosen file's folder. The program
 // separates folders with backslashes only, so a test that needs a real folder in that form writes
 // it with backslashes ("\\tmp\\music\\a.mp3"); the folder is entered with each backslash turned
 // into '/'. A plain POSIX path is accepted as well.
@@ -12,18 +12,19 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace talvero::sim {
 
-// The fields a call of GetOpenFileNameFor received.
+// What a call of ChooseFileToOpen asked for.
 struct RecordedFileRequest {
     void* owner;
-    std::string filter;  // every byte up to and including the empty text that ends the list
-    uint32_t filterIndex;
-    uint32_t maxFile;
-    uint32_t flags;
-    bool fileBufferWasZeroed;  // the first maxFile bytes of the buffer were zero on entry
+    std::vector<std::pair<std::string, std::string>> kinds;  // name and pattern
+    uint32_t firstKind;
+    int32_t mustExist;
+    uint32_t pathCapacity;
+    bool pathWasZeroed;  // the first pathCapacity bytes of the path were zero on entry
 };
 
 void QueueChosenFile(const std::string& path);

@@ -1,64 +1,66 @@
-// The player thread's simulated message queue behind platform/message_pump.h.
+// The queued messages behind the player thread's pump. The test's thread fills the queue while
+// the player thread serves it, so a lock guards both.
 #include <deque>
 #include <mutex>
 
 #include "platform/message_pump.h"
-#include "platform/sim/sim_clock.h"
-#include "platform/sim/sim_lock.h"
+#include "platform/sim/sim_message_pump.h"
 
 namespace talvero::sim {
 namespace {
 
-struct MessageQueue {
-    SpinLock lock;  // protects everything below
-    std::deque<platform::MessageRecord> messages;
-    int dispatched = 0;
+struct Pump {
+    std::mutex lock;  // protects everything below
+    std::deque<platform::ThreadMessage> queued;
+    int served = 0;
 };
 
-MessageQueue& TheQueue() {
-    static MessageQueue queue;
-    return queue;
+Pump& ThePump() {
+    static Pump pump;
+    return pump;
+}
+
+// Runs `use` on the pump with its lock held, and gives back what `use` returns.
+template <typename Use>
+auto WithPump(Use use) {
+    Pump& pump = ThePump();
+    std::lock_guard hold(pump.lock);
+    return use(pump);
 }
 
 }  // namespace
 
-void PostThreadMessageToPlayer(const platform::MessageRecord& message) {
-    MessageQueue& q = TheQueue();
-    std::lock_guard hold(q.lock);
-    q.messages.push_back(message);
+void PostMessageToPlayer() {
+    WithPump([](Pump& p) { p.queued.push_back(platform::ThreadMessage::Served); });
 }
 
-int DispatchedMessageCount() {
-    MessageQueue& q = TheQueue();
-    std::lock_guard hold(q.lock);
-    return q.dispatched;
+void PostQuitToPlayer() {
+    WithPump([](Pump& p) { p.queued.push_back(platform::ThreadMessage::Quit); });
 }
 
-// Part of ResetClock's promise: a fresh run has no message waiting.
-void ResetMessageQueue() {
-    MessageQueue& q = TheQueue();
-    std::lock_guard hold(q.lock);
-    q.messages.clear();
-    q.dispatched = 0;
+int ServedMessageCount() {
+    return WithPump([](Pump& p) { return p.served; });
+}
+
+void ResetMessagePump() {
+    WithPump([](Pump& p) {
+        p.queued.clear();
+        p.served = 0;
+    });
 }
 
 }  // namespace talvero::sim
 
 namespace talvero::platform {
 
-int PeekThreadMessage(MessageRecord* record) {
-    sim::MessageQueue& q = sim::TheQueue();
-    std::lock_guard hold(q.lock);
-    if (q.messages.empty()) return 0;
-    *record = q.messages.front();
-    q.messages.pop_front();
-    return 1;
-}
-
-void TranslateAndDispatchMessage(const MessageRecord&) {
-    sim::MessageQueue& q = sim::TheQueue();
-    std::lock_guard hold(q.lock);
-    q.dispatched++;
+ThreadMessage ServeThreadMessage() {
+    return sim::WithPump([](sim::Pump& p) {
+        if (p.queued.empty()) return ThreadMessage::None;
+        ThreadMessage message = p.queued.front();
+        p.queued.pop_front();
+        p.served++;
+        return message;
+    });
 }
 
 }  // namespace talvero::platform

@@ -6,8 +6,10 @@
 // clang-format on
 
 #include <cstddef>
+#include <cstring>
 
 #include "platform/file_dialog.h"
+#include "platform/win32/open_file_fields.h"
 
 namespace talvero::platform {
 
@@ -19,17 +21,18 @@ constexpr DWORD kOpenFileNameSize =
 #if defined(_M_IX86) || defined(__i386__)
 static_assert(kOpenFileNameSize == 76);
 #endif
-static_assert(kOfnFileMustExist == OFN_FILEMUSTEXIST);
+static_assert(win32::kOfnFileMustExist == OFN_FILEMUSTEXIST);
 
-int GetOpenFileNameFor(OpenFileRequest& request) {
+int ChooseFileToOpen(const FileChoiceRequest& request) {
+    win32::OpenFileFields fields = win32::MakeOpenFileFields(request);
     OPENFILENAMEA dialog{};
     dialog.lStructSize = kOpenFileNameSize;
     dialog.hwndOwner = static_cast<HWND>(request.owner);
-    dialog.lpstrFilter = request.filter;
-    dialog.nFilterIndex = request.filterIndex;
-    dialog.lpstrFile = request.file;
-    dialog.nMaxFile = request.maxFile;
-    dialog.Flags = request.flags;
+    dialog.lpstrFilter = fields.filter.c_str();
+    dialog.nFilterIndex = fields.filterIndex;
+    dialog.lpstrFile = request.path;
+    dialog.nMaxFile = fields.maxFile;
+    dialog.Flags = fields.flags;
     return GetOpenFileNameA(&dialog) ? 1 : 0;
 }
 

@@ -1,26 +1,17 @@
-// The player thread's message pump. The seam hands the caller only the fields it looks at; the
-// whole MSG, which TranslateMessage and DispatchMessageA need, stays here, one per thread.
+// The player thread's message pump: PeekMessageA (all windows, all messages, PM_REMOVE),
+// TranslateMessage and DispatchMessageA, one message a call.
 #include <windows.h>
 
 #include "platform/message_pump.h"
 
 namespace talvero::platform {
 
-namespace {
-thread_local MSG t_lastMessage;
-}  // namespace
-
-int PeekThreadMessage(MessageRecord* record) {
-    if (!PeekMessageA(&t_lastMessage, nullptr, 0, 0, PM_REMOVE)) return 0;
-    record->message = t_lastMessage.message;
-    record->wParam = t_lastMessage.wParam;
-    record->lParam = t_lastMessage.lParam;
-    return 1;
-}
-
-void TranslateAndDispatchMessage(const MessageRecord&) {
-    TranslateMessage(&t_lastMessage);
-    DispatchMessageA(&t_lastMessage);
+ThreadMessage ServeThreadMessage() {
+    MSG message;
+    if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) return ThreadMessage::None;
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+    return message.message == WM_QUIT ? ThreadMessage::Quit : ThreadMessage::Served;
 }
 
 }  // namespace talvero::platform

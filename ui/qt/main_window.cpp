@@ -27,7 +27,7 @@ namespace {
 
 constexpr char kTitle[] = "TALVERO Media Player";
 constexpr int kNoId = -1;          // IDC_STATIC
-constexpr int kCancelCommand = 2;  // IDCANCEL, what Escape sends
+constexpr int kCancelCommand = 2;  // what the Escape key gives
 
 // The dialog's size in dialog units.
 constexpr int kDialogWidthInDlu = 174;
@@ -105,6 +105,8 @@ QWidget* MakeControl(const ControlTemplate& c, QWidget* parent) {
         case ControlKind::ListBox: {
             auto* list = new QListWidget(parent);
             list->setSelectionMode(QAbstractItemView::SingleSelection);
+            // Every row is one line of the same font: the view need not measure each of them.
+            list->setUniformItemSizes(true);
             list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             return list;
         }
@@ -159,11 +161,11 @@ MainWindow::MainWindow() {
     AddControls(client);
 
     InitializeMainDialog(Handle());
-    findChild<QWidget*>(platform::qt::ControlObjectName(IDC_PLAYLIST))->setFocus();
+    controls_.listBox->setFocus();
 }
 
 platform::DialogHandle MainWindow::Handle() {
-    return platform::qt::HandleOf(this);
+    return platform::qt::HandleOf(&controls_);
 }
 
 void MainWindow::AddMenuBar() {
@@ -190,11 +192,18 @@ void MainWindow::AddMenuBar() {
 
 void MainWindow::AddControls(QWidget* client) {
     DialogUnits units(client->font());
+    controls_.window = this;
+    int checkBoxes = 0;
     for (const ControlTemplate& c : kControls) {
         QWidget* control = MakeControl(c, client);
         control->setGeometry(units.Rect(c));
         if (c.id == kNoId) continue;
         control->setObjectName(platform::qt::ControlObjectName(c.id));
+        if (c.kind == ControlKind::ListBox) controls_.listBox = static_cast<QListWidget*>(control);
+        if (c.kind == ControlKind::Status) controls_.statusLine = static_cast<QLabel*>(control);
+        if (c.kind == ControlKind::CheckBox) {
+            controls_.checkBoxes[checkBoxes++] = {c.id, static_cast<QCheckBox*>(control)};
+        }
         if (c.kind == ControlKind::PushButton) {
             // A button's click is its command; check box clicks and list box notifications
             // are none, as on Windows.
@@ -214,7 +223,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            HandleMainDialogCommand(Handle(), IDOK_COMMAND);
+            HandleMainDialogCommand(Handle(), kEnterKeyCommand);
             return;
         case Qt::Key_Escape:
             HandleMainDialogCommand(Handle(), kCancelCommand);

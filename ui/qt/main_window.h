@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include "platform/dialog_controls.h"
+#include "platform/qt/qt_dialog.h"
 
 namespace talvero {
 
@@ -15,6 +16,8 @@ class MainWindow : public QDialog {
 
   public:
     MainWindow();
+    // The handle through which the dialog logic reaches this window's controls.
+    platform::DialogHandle Handle();
 
   signals:
     // After each timer tick, once the tick has acted on what the player thread changed.
@@ -29,9 +32,10 @@ class MainWindow : public QDialog {
     void timerEvent(QTimerEvent* event) override;
 
   private:
-    platform::DialogHandle Handle();
     void AddMenuBar();
     void AddControls(QWidget* client);
+
+    platform::qt::DialogControls controls_{};
 };
 
 }  // namespace talvero

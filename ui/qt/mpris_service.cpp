@@ -14,7 +14,6 @@
 #include "engine/player_state.h"
 #include "ui/window_state.h"
 #include "platform/debug_output.h"
-#include "platform/qt/qt_dialog.h"
 #include "playlist/path_names.h"
 #include "playlist/playlist.h"
 #include "resources/resource_ids.h"
@@ -93,7 +92,7 @@ MprisService::~MprisService() {
 }
 
 platform::DialogHandle MprisService::Dialog() {
-    return platform::qt::HandleOf(&window_);
+    return window_.Handle();
 }
 
 void MprisService::Raise() {

@@ -17,6 +17,9 @@
 //   choose ID TEXT...    clicks the menu command ID, which opens the open-file dialog, then for
 //                        each TEXT puts it into the dialog's file name box and presses Enter:
 //                        folders to go into, then the file to choose
+//   count                prints the number of list box items
+//   trigger ID           gives the menu command ID at once (no menu is opened), returns when the
+//                        command has returned and prints "took <microseconds>" (benchmarks)
 //
 // Times are microseconds since 1970 on the host's clock, the clock the recorder stamps with.
 // Without TALVERO_E2E_DRIVER_IN the library does nothing.
@@ -236,6 +239,11 @@ class Driver : public QObject {
             Succeed(items.join('\n'));
         } else if (action == QLatin1String("select") && argc == 2) {
             SelectItem(words[1]);
+        } else if (action == QLatin1String("count") && argc == 1) {
+            auto* list = Control<QListWidget>(kPlaylistId);
+            Succeed(QString::number(list != nullptr ? list->count() : 0));
+        } else if (action == QLatin1String("trigger") && argc == 2) {
+            TriggerCommand(words[1].toInt());
         } else if (action == QLatin1String("choose") && argc >= 3) {
             ChooseFile(words[1].toInt(), words.mid(2));
         } else {
@@ -271,6 +279,19 @@ class Driver : public QObject {
             return;
         }
         Succeed();
+    }
+
+    void TriggerCommand(int id) {
+        QAction* action = Command(id);
+        if (action == nullptr) {
+            Fail(QStringLiteral("no command %1").arg(id));
+            return;
+        }
+        auto start = std::chrono::steady_clock::now();
+        action->trigger();
+        auto took = std::chrono::steady_clock::now() - start;
+        Succeed(QStringLiteral("took %1").arg(
+            std::chrono::duration_cast<std::chrono::microseconds>(took).count()));
     }
 
     void ChooseFile(int command, const QStringList& texts) {

@@ -15,6 +15,9 @@
 //   choose ID TEXT...    a menu command that opens the open-file dialog, then for each TEXT
 //                        types it into the dialog's file name box and presses "Open": folders
 //                        to go into, then the file to choose
+//   count                prints the number of list box items
+//   trigger ID           sends the menu command ID (WM_COMMAND) and waits until the dialog has
+//                        handled it; prints "took <microseconds>" (benchmarks)
 //
 // Times are microseconds since 1970 on the host's clock, the clock the recorder stamps with.
 #ifndef _WIN32_WINNT
@@ -244,7 +247,7 @@ int SelectItem(HWND mainDialog, const char* name) {
 int Usage() {
     std::printf(
         "usage: wait | command ID | click ID... | checks | status | items | select NAME |"
-        " choose ID TEXT...\n");
+        " choose ID TEXT... | count | trigger ID\n");
     return 1;
 }
 
@@ -289,6 +292,17 @@ int RunAction(const std::vector<std::string>& words) {
     }
     if (action == "items" && argc == 1) return PrintItems(mainDialog);
     if (action == "select" && argc == 2) return SelectItem(mainDialog, argv[1]);
+    if (action == "count" && argc == 1) {
+        std::printf("%lld\n", static_cast<long long>(SendDlgItemMessageA(
+                                  mainDialog, kPlaylistId, LB_GETCOUNT, 0, 0)));
+        return 0;
+    }
+    if (action == "trigger" && argc == 2) {
+        long long start = NowInMicroseconds();
+        SendMessageA(mainDialog, WM_COMMAND, std::strtoul(argv[1], nullptr, 10), 0);
+        std::printf("took %lld\n", NowInMicroseconds() - start);
+        return 0;
+    }
     if (action == "choose" && argc >= 3) {
         return ChooseFile(mainDialog, std::strtoul(argv[1], nullptr, 10), argv.data() + 2,
                           argc - 2);

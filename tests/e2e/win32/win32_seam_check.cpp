@@ -163,18 +163,24 @@ void CheckFiles() {
     RemoveDirectoryA(folder.c_str());
 }
 
-void CheckMessagePump() {
-    constexpr UINT kProbeMessage = WM_APP + 7;
-    PostThreadMessageA(GetCurrentThreadId(), kProbeMessage, 11, 22);
-    MessageRecord record{};
-    Check(PeekThreadMessage(&record) == 1 && record.message == kProbeMessage &&
-              record.wParam == 11 && record.lParam == 22,
-          "PeekMessageA removes the thread's message");
-    TranslateAndDispatchMessage(record);
+constexpr UINT kProbeMessage = WM_APP + 7;
+WPARAM g_probeReceived = 0;
+
+LRESULT CALLBACK SeamCheckWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == kProbeMessage) {
+        g_probeReceived = wParam;
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void CheckMessagePump(HWND window) {
+    PostMessageA(window, kProbeMessage, 11, 22);
+    Check(ServeThreadMessage() == ThreadMessage::Served && g_probeReceived == 11,
+          "PeekMessageA takes the thread's message and DispatchMessageA hands it to its window");
     PostQuitMessage(0);
-    Check(PeekThreadMessage(&record) == 1 && record.message == kMessageQuit,
-          "WM_QUIT comes through");
-    Check(PeekThreadMessage(&record) == 0, "an empty queue gives nothing");
+    Check(ServeThreadMessage() == ThreadMessage::Quit, "WM_QUIT comes through as a quit");
+    Check(ServeThreadMessage() == ThreadMessage::None, "an empty queue gives nothing");
 }
 
 }  // namespace
@@ -182,7 +188,7 @@ void CheckMessagePump() {
 int main() {
     WNDCLASSEXA windowClass{};
     windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.lpfnWndProc = SeamCheckWindowProc;
     windowClass.hInstance = GetModuleHandleA(nullptr);
     windowClass.lpszClassName = "TalveroSeamCheck";
     RegisterClassExA(&windowClass);
@@ -191,7 +197,7 @@ int main() {
 
     CheckSoundDevice(window);
     CheckFiles();
-    CheckMessagePump();
+    CheckMessagePump(window);
 
     DestroyWindow(window);
     std::printf("%d passed, %d failed\n", g_passed, g_failed);

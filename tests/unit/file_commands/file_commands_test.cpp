@@ -72,16 +72,18 @@ Observed Observe() {
             g_controlRequest.load(), g_listMode,       g_listChanged,    g_currentIndex};
 }
 
+using Kinds = std::vector<std::pair<std::string, std::string>>;
+
 struct CommandCase {
     const char* label;
     int (*command)(void*);
-    std::string filter;
+    Kinds kinds;
     friend void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.label; }
 };
 
 class EachFileCommand : public FreshState, public ::testing::WithParamInterface<CommandCase> {};
 
-TEST_P(EachFileCommand, AsksWithItsFilterAndChangesNothingWhenCancelled) {
+TEST_P(EachFileCommand, AsksForItsKindsOfFileAndChangesNothingWhenCancelled) {
     AddEntries({"/Music/a.mp3", "/Music/b.mp3"});
     g_listMode = 1;
     g_currentIndex = 1;
@@ -95,20 +97,22 @@ TEST_P(EachFileCommand, AsksWithItsFilterAndChangesNothingWhenCancelled) {
     std::vector<sim::RecordedFileRequest> requests = sim::FileRequests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].owner, kOwner);
-    EXPECT_EQ(requests[0].filter, GetParam().filter);
-    EXPECT_EQ(requests[0].filterIndex, 1u);
-    EXPECT_EQ(requests[0].maxFile, 1023u);
-    EXPECT_EQ(requests[0].flags, platform::kOfnFileMustExist);
-    EXPECT_TRUE(requests[0].fileBufferWasZeroed);
+    EXPECT_EQ(requests[0].kinds, GetParam().kinds);
+    EXPECT_EQ(requests[0].firstKind, 0u);
+    EXPECT_EQ(requests[0].mustExist, 1);
+    EXPECT_EQ(requests[0].pathCapacity, 1023u);
+    EXPECT_TRUE(requests[0].pathWasZeroed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, EachFileCommand,
     ::testing::Values(
-        CommandCase{"OpenFile", OpenFileCommand, "Mp3 File\0*.mp3\0All File\0*.*\0\0"s},
-        CommandCase{"OpenList", OpenListCommand, "Playlist File\0*.lst\0All File\0*.*\0\0"s},
-        CommandCase{"AddFile", AddFileCommand, "Mp3 File\0*.mp3\0All File\0*.*\0\0"s},
-        CommandCase{"AddPath", AddPathCommand, "Mp3 File Path\0*.mp3\0All File\0*.*\0\0"s}),
+        CommandCase{"OpenFile", OpenFileCommand, {{"Mp3 File", "*.mp3"}, {"All File", "*.*"}}},
+        CommandCase{"OpenList", OpenListCommand,
+                    {{"Playlist File", "*.lst"}, {"All File", "*.*"}}},
+        CommandCase{"AddFile", AddFileCommand, {{"Mp3 File", "*.mp3"}, {"All File", "*.*"}}},
+        CommandCase{"AddPath", AddPathCommand,
+                    {{"Mp3 File Path", "*.mp3"}, {"All File", "*.*"}}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 using FileCommands = FreshState;

@@ -10,7 +10,7 @@
 #include "engine/player_state.h"
 #include "engine/ring_buffer.h"
 #include "engine/sample_queues.h"
-#include "platform/message_pump.h"
+#include "platform/sim/sim_message_pump.h"
 #include "platform/sim/sim_sound_output.h"
 #include "platform/sound_output.h"
 #include "tests/support/fresh_state.h"
@@ -55,10 +55,10 @@ TEST_F(DecodeLoop, VolumePostedBeforeTheDeviceOpensIsAppliedAndCleared) {
 
 TEST_F(DecodeLoop, MessagesAreDispatchedBeforeDecodingAndQuitEndsTheRun) {
     for (int i = 0; i < 3; ++i)
-        sim::PostThreadMessageToPlayer({0x0400, 0, 0});
-    sim::PostThreadMessageToPlayer({platform::kMessageQuit, 0, 0});
+        sim::PostMessageToPlayer();
+    sim::PostQuitToPlayer();
     EXPECT_EQ(Decode("cbr44_stereo.mp3"), -1) << "quit before the input was used up fails";
-    EXPECT_EQ(sim::DispatchedMessageCount(), 4);
+    EXPECT_EQ(sim::ServedMessageCount(), 4);
     EXPECT_EQ(sim::Snapshot().outputsOpened, 0) << "no frame was decoded";
     EXPECT_FALSE(g_leftQueue.HasStorage());
 }

@@ -23,26 +23,28 @@ std::vector<std::string> ShownItems(QListWidget* list) {
     return items;
 }
 
+// Name by name or the whole list at once, the same order.
 TEST_F(WindowTest, ListBoxSortsAsTheWindowsListBoxIgnoringCase) {
     OpenWindow();
-    for (const char* name : {"zeta.mp3", "Alpha.mp3", "beta.mp3", "ALPHA.mp3", "_x.mp3", "Zeta.mp3",
-                             "9.mp3", "10.mp3"}) {
-        AddListBoxItem(Handle(), name);
-    }
+    const char* const names[] = {"zeta.mp3", "Alpha.mp3", "beta.mp3", "ALPHA.mp3",
+                                 "_x.mp3",   "Zeta.mp3",  "9.mp3",    "10.mp3"};
     // Digits, then '_', then letters whatever their case; equal names in the order added.
-    EXPECT_EQ(ShownItems(ListBox()),
-              (std::vector<std::string>{"10.mp3", "9.mp3", "_x.mp3", "Alpha.mp3", "ALPHA.mp3",
-                                        "beta.mp3", "zeta.mp3", "Zeta.mp3"}));
-    EXPECT_EQ(ListBoxItemCount(Handle()), 8);
-    DeleteListBoxItem(Handle(), 0);
+    const std::vector<std::string> sorted = {"10.mp3",    "9.mp3",    "_x.mp3",   "Alpha.mp3",
+                                             "ALPHA.mp3", "beta.mp3", "zeta.mp3", "Zeta.mp3"};
+    platform::ReplaceListNames(Handle(), names, 8);
+    EXPECT_EQ(ShownItems(ListBox()), sorted);
+    platform::RemoveAllListRows(Handle());
+    for (const char* name : names)
+        platform::AddListName(Handle(), name);
+    EXPECT_EQ(ShownItems(ListBox()), sorted);
+    EXPECT_EQ(platform::ListRowCount(Handle()), 8);
+    platform::RemoveListRow(Handle(), 0);
     EXPECT_EQ(ListBox()->item(0)->text(), QStringLiteral("9.mp3"));
-    EXPECT_EQ(
-        platform::SendDialogItemMessage(Handle(), IDC_PLAYLIST, platform::kLbDeleteString, 7, 0),
-        platform::kLbErr);
+    platform::RemoveListRow(Handle(), 7);  // no such row: nothing goes
+    EXPECT_EQ(platform::ListRowCount(Handle()), 7);
     char text[kNameBytes] = {};
-    EXPECT_EQ(platform::SendDialogItemMessage(Handle(), IDC_PLAYLIST, platform::kLbGetText, 7,
-                                              reinterpret_cast<intptr_t>(text)),
-              platform::kLbErr);
+    EXPECT_EQ(platform::GetListRowText(Handle(), 7, text), 0);
+    EXPECT_EQ(platform::IsListRowSelected(Handle(), 7), 0);
 }
 
 // An item gives back the very bytes it was added with, so a name that is not UTF-8 still
@@ -52,9 +54,7 @@ TEST_F(WindowTest, ItemTextComesBackByteForByte) {
     const char latin1Name[] = "caf\xe9.mp3";
     ShowEntries({EntryNamed("/m/caf\xe9.mp3", latin1Name)});
     char text[kNameBytes] = {};
-    EXPECT_EQ(platform::SendDialogItemMessage(Handle(), IDC_PLAYLIST, platform::kLbGetText, 0,
-                                              reinterpret_cast<intptr_t>(text)),
-              static_cast<intptr_t>(strlen(latin1Name)));
+    EXPECT_EQ(platform::GetListRowText(Handle(), 0, text), 1);
     EXPECT_STREQ(text, latin1Name);
     EXPECT_EQ(ResolveListBoxItem(Handle(), 0), 0u);
 }
@@ -78,7 +78,7 @@ TEST_F(WindowTest, PlayTakesTheEntryOfTheClickedItem) {
         SCOPED_TRACE(c.row);
         WithdrawPlay();
         ClickListItem(c.row);
-        EXPECT_TRUE(IsListBoxItemSelected(Handle(), c.row));
+        EXPECT_EQ(platform::IsListRowSelected(Handle(), c.row), 1);
         TriggerCommand(ID_PLAY);
         EXPECT_EQ(g_playRequest.load(), 1);
         EXPECT_EQ(NowPlayingPath(), c.path);

@@ -60,7 +60,7 @@ class WindowTest : public ::testing::Test {
 
     QListWidget* ListBox() { return Control<QListWidget>(IDC_PLAYLIST); }
 
-    platform::DialogHandle Handle() { return platform::qt::HandleOf(window.get()); }
+    platform::DialogHandle Handle() { return window->Handle(); }
 
     // A menu command as the user gives it.
     void TriggerCommand(int command) {

@@ -34,7 +34,6 @@ TEST_F(MainDialog, InitialisationSetsTheBoxesFromTheSettingsAndStartsTheTimer) {
     std::vector<sim::TimerRecord> timers = sim::Timers();
     ASSERT_EQ(timers.size(), 1u);
     EXPECT_EQ(timers[0].dialog, dialog);
-    EXPECT_EQ(timers[0].timerId, 0u);
     EXPECT_EQ(timers[0].periodInMs, 200u);
 }
 
@@ -54,9 +53,7 @@ TEST_P(ClosingTheDialog, StoresTheBoxesPostsAStopAndEndsTheDialog) {
     EXPECT_EQ(g_autoPlay, 0);
     EXPECT_EQ(g_random, 1);
     EXPECT_EQ(g_controlRequest.load(), StopRequest);
-    ASSERT_TRUE(sim::EndedDialog().has_value());
-    EXPECT_EQ(sim::EndedDialog()->dialog, dialog);
-    EXPECT_EQ(sim::EndedDialog()->result, 1);
+    EXPECT_EQ(sim::ClosedDialog(), dialog);
 }
 
 INSTANTIATE_TEST_SUITE_P(CloseBoxAndQuit, ClosingTheDialog, ::testing::Bool());
@@ -75,7 +72,7 @@ TEST_P(IgnoredCommands, ChangeNothing) {
     ShowPlaylist({"/Music/a.mp3"});
     sim::SelectListBoxItem(0);
     SetBoxes(true, false, false);
-    int messagesBefore = sim::SentMessageCount();
+    int callsBefore = sim::ControlCallCount();
 
     EXPECT_EQ(HandleMainDialogCommand(dialog, GetParam().wParam), GetParam().result);
 
@@ -85,8 +82,8 @@ TEST_P(IgnoredCommands, ChangeNothing) {
     EXPECT_EQ(g_loop, 0);
     EXPECT_EQ(g_volume, 10000);
     EXPECT_EQ(EntryCount(), 1u);
-    EXPECT_FALSE(sim::EndedDialog().has_value());
-    EXPECT_EQ(sim::SentMessageCount(), messagesBefore);
+    EXPECT_FALSE(sim::ClosedDialog().has_value());
+    EXPECT_EQ(sim::ControlCallCount(), callsBefore);
     EXPECT_TRUE(sim::FileRequests().empty());
 }
 
@@ -108,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct FileMenuCase {
     const char* label;
     int command;
-    const char* firstFilterText;
+    const char* firstKindName;
     friend void PrintTo(const FileMenuCase& c, std::ostream* os) { *os << c.label; }
 };
 
@@ -120,7 +117,8 @@ TEST_P(FileMenuCommands, AskForAFileOwnedByTheDialog) {
     std::vector<sim::RecordedFileRequest> requests = sim::FileRequests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].owner, dialog);
-    EXPECT_STREQ(requests[0].filter.c_str(), GetParam().firstFilterText);
+    ASSERT_FALSE(requests[0].kinds.empty());
+    EXPECT_EQ(requests[0].kinds[0].first, GetParam().firstKindName);
 }
 
 INSTANTIATE_TEST_SUITE_P(Menu, FileMenuCommands,

@@ -57,7 +57,7 @@ TEST_P(StartupWithStoredPlaylist, FirstTickShowsTheListAndActsOnTheOptions) {
     EXPECT_EQ(sim::ListBoxItems(), (std::vector<std::string>{"Alpha.mp3", "mid.mp3", "zeta.mp3"}));
     EXPECT_EQ(g_playRequest.load(), c.starts ? 1 : 0);
     EXPECT_EQ(NowPlayingPath(), c.nowPlayingPath);
-    EXPECT_EQ(sim::DialogItemText(IDC_STATUS), c.status);
+    EXPECT_EQ(sim::StatusLine(), c.status);
 }
 
 INSTANTIATE_TEST_SUITE_P(

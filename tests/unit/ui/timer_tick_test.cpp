@@ -108,7 +108,7 @@ TEST_P(DecisionTable, ActsOnTheBoxesAndStoresOnlyWhatItRead) {
         EXPECT_EQ(g_statusShown.load(), 0);
     } else {
         EXPECT_EQ(g_statusShown.load(), 1);
-        EXPECT_EQ(sim::DialogItemText(IDC_STATUS), kIdleText);
+        EXPECT_EQ(sim::StatusLine(), kIdleText);
     }
 }
 
@@ -124,18 +124,18 @@ INSTANTIATE_TEST_SUITE_P(
         DecisionCase{"NoBox", false, false, false, true, false, DecisionCase::Nothing, 0}),
     [](const auto& info) { return std::string(info.param.label); });
 
-TEST_F(TimerTick, DecidesNothingWhileDecodingOrOutsideListModeAndThenSendsNoMessage) {
+TEST_F(TimerTick, DecidesNothingWhileDecodingOrOutsideListModeAndThenTouchesNoControl) {
     ShowPlaylist({"/m/one.mp3", "/m/two.mp3"});
     SetBoxes(false, true, false);
     for (auto [decoding, listMode] : {std::pair{1, 1}, std::pair{0, 0}}) {
         g_playerState = decoding ? kPlaying : 0;
         g_listMode = listMode;
         g_statusShown = 1;
-        int messagesBefore = sim::SentMessageCount();
+        int callsBefore = sim::ControlCallCount();
 
         HandleTimerTick(dialog);
 
-        EXPECT_EQ(sim::SentMessageCount(), messagesBefore);
+        EXPECT_EQ(sim::ControlCallCount(), callsBefore);
         EXPECT_EQ(g_playRequest.load(), 0);
         EXPECT_EQ(g_currentIndex, 0u);
     }
@@ -224,7 +224,7 @@ TEST_P(StatusLine, ShowsTheTrackWithItsRatesOrTheIdleText) {
 
     HandleTimerTick(dialog);
 
-    EXPECT_EQ(sim::DialogItemText(IDC_STATUS), c.expected);
+    EXPECT_EQ(sim::StatusLine(), c.expected);
     EXPECT_EQ(g_statusShown.load(), 1);
 }
 
@@ -247,31 +247,31 @@ TEST_F(TimerTick, StatusLineIsWrittenOnceAfterEachChange) {
     g_bitRate = -1;
 
     HandleTimerTick(dialog);
-    EXPECT_EQ(sim::DialogItemText(IDC_STATUS), "Song    48000HZ---1bps");
+    EXPECT_EQ(sim::StatusLine(), "Song    48000HZ---1bps");
     HandleTimerTick(dialog);
-    EXPECT_EQ(sim::DialogItemTextWrites(), 1);
+    EXPECT_EQ(sim::StatusLineWrites(), 1);
 
     // The file ends: the player thread lowers g_decoding and clears the flag.
     EndPlaying();
     HandleTimerTick(dialog);
     HandleTimerTick(dialog);
-    EXPECT_EQ(sim::DialogItemTextWrites(), 2);
-    EXPECT_EQ(sim::DialogItemText(IDC_STATUS), kIdleText);
+    EXPECT_EQ(sim::StatusLineWrites(), 2);
+    EXPECT_EQ(sim::StatusLine(), kIdleText);
 }
 
 TEST_F(TimerTick, AnEndReportedWhileTheLineIsWrittenShowsAtTheNextTick) {
     g_playerState = kPlaying;
     strcpy(g_nowPlayingName, "Song.mp3");
-    sim::SetTextWriteHook([] {
+    sim::SetStatusLineWriteHook([] {
         // The player thread finishes the file just as the tick writes the playing line.
         EndPlaying();
     });
     HandleTimerTick(dialog);
-    sim::SetTextWriteHook(nullptr);
-    EXPECT_EQ(sim::DialogItemText(IDC_STATUS), "Song    44100HZ--0bps");
+    sim::SetStatusLineWriteHook(nullptr);
+    EXPECT_EQ(sim::StatusLine(), "Song    44100HZ--0bps");
 
     HandleTimerTick(dialog);
-    EXPECT_EQ(sim::DialogItemText(IDC_STATUS), kIdleText);
+    EXPECT_EQ(sim::StatusLine(), kIdleText);
 }
 
 }  // namespace
