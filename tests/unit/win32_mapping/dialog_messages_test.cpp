@@ -13,6 +13,7 @@
 #include "playlist/playlist.h"
 #include "tests/unit/win32_mapping/window_calls_recorder.h"
 #include "ui/main_dialog.h"
+#include "ui/window_state.h"
 
 namespace talvero::testing {
 namespace {
