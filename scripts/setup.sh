@@ -7,7 +7,7 @@
 set -euo pipefail
 
 declare -A PACKAGES=(
-    [native]="build-essential cmake pkg-config libgtest-dev libmad0-dev qt6-base-dev libsdl2-dev desktop-file-utils"
+    [native]="build-essential cmake pkg-config libgtest-dev libmad0-dev qt6-base-dev libpulse-dev libsdl2-dev pulseaudio pulseaudio-utils desktop-file-utils"
     [fixtures]="lame sox"
     [windows]="g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix dpkg-dev debian-archive-keyring"
     [wine]="wine64 xvfb pulseaudio pulseaudio-utils x11-utils xdotool imagemagick locales"
