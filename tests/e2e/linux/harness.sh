@@ -13,6 +13,11 @@
 E2E_WINDOWS_BUILD=${E2E_WINDOWS_BUILD:-/nonexistent}
 # shellcheck source=../harness.sh
 source "$E2E_SOURCE_DIR/tests/e2e/harness.sh"
+# PipeWire's pulse server instead of PulseAudio, when asked for.
+if [ "${E2E_SOUND_SERVER:-pulseaudio}" = pipewire ]; then
+    # shellcheck source=pipewire-session.sh
+    source "$E2E_SOURCE_DIR/tests/e2e/linux/pipewire-session.sh"
+fi
 readonly TALVERO="$E2E_NATIVE_BUILD/bin/talvero"
 readonly QT_DRIVER="$E2E_NATIVE_BUILD/tests/e2e/linux/libtalvero_e2e_qt_driver.so"
 export TALVERO_E2E_STRICT_SOUND=1
