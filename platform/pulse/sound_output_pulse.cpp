@@ -171,8 +171,10 @@ void MarkLost(const char* reason) {
 }
 
 void OnStreamState(pa_stream* stream, void*) {
+    // A stream ends on its own only when the server or the connection went (a stream this
+    // side ends has its callbacks removed first).
     pa_stream_state_t state = pa_stream_get_state(stream);
-    if (state == PA_STREAM_FAILED && output.stream == stream) {
+    if ((state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED) && output.stream == stream) {
         MarkLost(pa_strerror(pa_context_errno(pa_stream_get_context(stream))));
     }
     SignalMainLoop();
