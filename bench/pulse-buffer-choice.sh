@@ -4,7 +4,7 @@
 # alone (bench/pulse), which records the sink's monitor itself and counts the gaps of silence
 # inside the sound (the server or the writer ran late), skips and repeats (never allowed), how
 # long after Stop the last sound came, and how often the writer woke. Each length is played on a
-# quiet machine and beside two processor hogs, the lengths in turn, ROUNDS times.
+# machine as it is and beside two processor hogs, the lengths in turn, ROUNDS times.
 #
 # usage: bench/pulse-buffer-choice.sh [ROUNDS] [SECONDS]   (default 3 rounds of 10 s)
 #   CHUNKS="2 3 4 5" picks the candidates, in chunks of 1/60 s.
@@ -41,7 +41,7 @@ stop_hogs() {
 trap 'stop_hogs; e2e_cleanup' EXIT
 
 : >"$scratch/runs"
-for condition in quiet hogs; do
+for condition in alone hogs; do
     [ "$condition" = hogs ] && start_hogs
     for round in $(seq "$rounds"); do
         for n in $chunks; do
@@ -57,7 +57,7 @@ done
 {
     echo "libpulse output, server buffer per length ($(date +%F)): $rounds rounds of $seconds s each"
     echo
-    echo "| machine | load average (1/5/15 min) at the last round | buffer | total gaps (frames) | skips or repeats | Stop to last sound, largest ms | writer wake-ups a second |"
+    echo "| beside the probe | load average (1/5/15 min) at the last round | buffer | total gaps (frames) | skips or repeats | Stop to last sound, largest ms | writer wake-ups a second |"
     echo "|---|---|---:|---:|---:|---:|---:|"
     awk '{
         key = $1 " " $4; n[key]++; load[key] = $2
