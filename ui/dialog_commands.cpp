@@ -15,15 +15,19 @@ namespace talvero {
 void VolumeUp() {
     int32_t volume = g_volume + kVolumeStepInHundredthsDb;
     if (volume > kFullVolumeInHundredthsDb) volume = kFullVolumeInHundredthsDb;
-    g_volume = volume;
-    g_player.RequestVolume(volume);
+    SetVolume(volume);
 }
 
 void VolumeDown() {
     int32_t volume = g_volume - kVolumeStepInHundredthsDb;
     if (volume < kSilenceInHundredthsDb) volume = kSilenceInHundredthsDb;
-    g_volume = volume;
-    g_player.RequestVolume(volume);
+    SetVolume(volume);
+}
+
+// g_volume is what the settings file stores at exit; the request reaches a file that plays.
+void SetVolume(int32_t volumeInHundredthsDb) {
+    g_volume = volumeInHundredthsDb;
+    g_player.RequestVolume(volumeInHundredthsDb);
 }
 
 void PlaySelectedEntry(platform::DialogHandle dialog) {

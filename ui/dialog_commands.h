@@ -12,6 +12,8 @@ constexpr int32_t kSilenceInHundredthsDb = -10000;
 
 void VolumeUp();
 void VolumeDown();
+// The volume both buttons end in: stored as the setting and posted to the player.
+void SetVolume(int32_t volumeInHundredthsDb);
 // Plays the entry behind the selected list box item.
 void PlaySelectedEntry(platform::DialogHandle dialog);
 void StopPlayback();

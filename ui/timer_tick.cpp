@@ -9,6 +9,7 @@
 #include "engine/player_state.h"
 #include "playlist/playlist.h"
 #include "ui/check_boxes.h"
+#include "ui/entry_order.h"
 #include "ui/list_box.h"
 #include "ui/main_dialog.h"
 
@@ -27,12 +28,6 @@ void RefreshListBox(platform::DialogHandle dialog) {
     g_listChanged = 0;
 }
 
-// Entry order, not the list box's: the next entry after the current one, wrapping to 0.
-void StepToNextEntry(uint32_t count) {
-    g_currentIndex = g_currentIndex + 1;
-    if (!(g_currentIndex < count)) g_currentIndex = 0;
-}
-
 // The decision after a playlist track has ended. Each box is read only where the decision needs
 // it, and what is read is stored as the option. Returns false when the track is replayed: the
 // status line then stays as it is until the replay starts.
@@ -48,11 +43,7 @@ bool AdvancePlaylist(platform::DialogHandle dialog) {
     g_random = ReadCheckBox(dialog, IDC_RANDOM);
     uint32_t count = EntryCount();
     if (count == 0) return true;  // an empty playlist has nothing to start
-    if (g_random) {
-        g_currentIndex = static_cast<uint32_t>(NextRandom()) % count;
-    } else {
-        StepToNextEntry(count);
-    }
+    g_currentIndex = ChooseNextEntry(g_random, count);
     RequestPlay(EntryAt(g_currentIndex).path);
     return true;
 }

@@ -2,10 +2,10 @@
 # Makes the Debian package of the Linux program `talvero`:
 #   scripts/package/linux-deb.sh VERSION DIST_DIR      -> DIST_DIR/talvero_VERSION_ARCH.deb
 # Builds the program (preset linux-release), installs it with cmake --install into a staging
-# root (binary, desktop entry, icon), adds the man page, the copyright file and a changelog,
-# computes the dependencies from the binary with dpkg-shlibdeps, builds the package with
-# dpkg-deb and runs lintian on it: any error fails. When the checkout has no Linux program, it
-# says so and makes nothing. SOURCE_DATE_EPOCH must be set.
+# root (binary, desktop entry, icon, AppStream metadata), adds the man page, the copyright file
+# and a changelog, computes the dependencies from the binary with dpkg-shlibdeps, builds the
+# package with dpkg-deb and runs lintian on it: any error fails. When the checkout has no Linux
+# program, it says so and makes nothing. SOURCE_DATE_EPOCH must be set.
 set -Eeuo pipefail
 trap 'echo "linux-deb: failed at line $LINENO: $BASH_COMMAND" >&2' ERR
 cd "$(dirname "$0")/../.."
@@ -35,7 +35,8 @@ DESTDIR="$(realpath "$root")" cmake --install build/linux-release
 [ -x "$root/usr/bin/talvero" ] || { echo "linux-deb: cmake --install made no usr/bin/talvero" >&2; exit 1; }
 # Only the player goes into the package.
 find "$root" -type f ! -path "$root/usr/bin/talvero" ! -path "$root/usr/share/applications/*" \
-    ! -path "$root/usr/share/icons/*" ! -path "$root/usr/share/pixmaps/*" -print -delete |
+    ! -path "$root/usr/share/icons/*" ! -path "$root/usr/share/pixmaps/*" \
+    ! -path "$root/usr/share/metainfo/*" -print -delete |
     sed 's/^/linux-deb: left out /'
 find "$root" -type d -empty -delete
 

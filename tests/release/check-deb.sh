@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the Debian package that scripts/package.sh made in dist/ on this system: apt-get installs
 # it with its dependencies, the installed `talvero --version` prints the version, the desktop
-# entry passes desktop-file-validate, and apt-get remove and purge take every file away again.
+# entry passes desktop-file-validate, its AppStream metadata appstreamcli validate, and apt-get
+# remove and purge take every file away again.
 # Installs and removes the package system-wide (as root, or through sudo).
 source "$(dirname "$0")/common.sh"
 deb="dist/talvero_${version}_$(dpkg --print-architecture).deb"
@@ -25,6 +26,9 @@ for needed in /usr/bin/talvero /usr/share/applications/talvero.desktop \
     grep -qx -- "$needed" <<<"$installed_files" || fail "the package did not install $needed"
 done
 grep -q '^/usr/share/icons/' <<<"$installed_files" || fail "the package installed no icon"
+metainfo="$(grep '^/usr/share/metainfo/.*\.metainfo\.xml$' <<<"$installed_files" || true)"
+[ -n "$metainfo" ] || fail "the package installed no AppStream metadata"
+appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate refused $metainfo"
 
 printed="$(talvero --version)"
 echo "talvero --version: $printed"

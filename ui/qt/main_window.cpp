@@ -226,6 +226,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 
 void MainWindow::timerEvent(QTimerEvent*) {
     HandleTimerTick(Handle());
+    emit TimerTicked();
 }
 
 }  // namespace talvero

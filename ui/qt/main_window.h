@@ -16,6 +16,10 @@ class MainWindow : public QDialog {
   public:
     MainWindow();
 
+  signals:
+    // After each timer tick, once the tick has acted on what the player thread changed.
+    void TimerTicked();
+
   protected:
     // The close box and Alt+F4: the close sequence, which ends the window through EndDialog.
     void closeEvent(QCloseEvent* event) override;

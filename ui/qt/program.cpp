@@ -5,6 +5,7 @@
 #include "engine/ring_buffer.h"
 #include "ui/qt/config_folder.h"
 #include "ui/qt/main_window.h"
+#include "ui/qt/mpris_service.h"
 #include "ui/qt/player_thread_runner.h"
 
 namespace talvero {
@@ -17,6 +18,8 @@ int RunProgram() {
     player.Start();
     {
         MainWindow window;
+        // The desktop's player controls and media keys, for as long as the window is open.
+        MprisService mpris(window);
         // Returns once the close sequence has stored the check boxes and posted a stop.
         window.exec();
     }

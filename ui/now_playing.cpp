@@ -1,0 +1,18 @@
+#include "ui/now_playing.h"
+
+#include "engine/play_requests.h"
+#include "engine/player_state.h"
+
+namespace talvero {
+
+bool IsPlayingOrAboutTo() {
+    return g_decoding.load() != 0 || g_playRequest.load() != 0;
+}
+
+std::string NowPlayingPath() {
+    char path[kPathBytes];
+    CopyNowPlayingPath(path);
+    return path;
+}
+
+}  // namespace talvero
