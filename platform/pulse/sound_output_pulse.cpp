@@ -57,6 +57,8 @@ struct Output {
     uint64_t handedFrames = 0;
     // The highest count of frames heard since the start (interpolated latency may jitter back).
     uint64_t heardFrames = 0;
+    // The frame of the ring told as heard while not playing: where the listener stopped.
+    uint32_t restingFrame = 0;
     // Set when the stream or the connection failed: from then on the listener's position moves
     // on the clock alone, from where it was, so the file goes on silently at its own pace.
     bool lost = false;
@@ -102,13 +104,13 @@ uint32_t SlotOfFrame(uint32_t frame) {
 
 // Frames the listener has heard since the start: handed over minus what the server still holds.
 uint64_t HeardFrames() {
+    if (!output.playing) return 0;
     if (output.lost) {
         auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() -
                                                                              output.lostAt);
         return output.heardFramesWhenLost +
                static_cast<uint64_t>(elapsed.count()) * output.sampleRate / 1000000;
     }
-    if (!output.playing) return output.heardFrames;
     pa_usec_t latency = 0;
     int negative = 0;
     if (pa_stream_get_latency(output.stream, &latency, &negative) < 0) {
@@ -122,6 +124,7 @@ uint64_t HeardFrames() {
 
 // The frame of the ring the listener hears: the last one played (or the start, before any).
 uint32_t HeardFrame() {
+    if (!output.playing) return output.restingFrame;
     uint64_t heard = HeardFrames();
     if (heard > 0) --heard;
     return static_cast<uint32_t>((output.startFrame + heard) % output.ringFrames);
@@ -304,11 +307,12 @@ int32_t StartSoundOutput() {
     MainLoopLock hold;
     if (output.sampleRate == 0) return 0;
     if (output.playing) return 1;
+    output.playing = true;
     if (output.lost) {
-        output.playing = true;
+        output.heardFramesWhenLost = 0;
+        output.lostAt = Clock::now();
         return 1;
     }
-    output.playing = true;
     output.handFrame = output.startFrame;
     output.handedFrames = 0;
     output.heardFrames = 0;
@@ -325,15 +329,12 @@ int32_t StopSoundOutput() {
     if (output.sampleRate == 0) return 0;
     if (!output.playing) return 1;
     uint64_t heard = HeardFrames();
+    output.restingFrame = HeardFrame();
     output.playing = false;
     output.startFrame = static_cast<uint32_t>((output.startFrame + heard) % output.ringFrames);
     output.heardFrames = 0;
     output.handedFrames = 0;
-    if (output.lost) {
-        output.heardFramesWhenLost = 0;
-        output.lostAt = Clock::now();
-        return 1;
-    }
+    if (output.lost) return 1;
     // Corked, the server takes no more from the stream; flushed, it drops what it held.
     Send(pa_stream_cork(output.stream, 1, nullptr, nullptr));
     Send(pa_stream_flush(output.stream, nullptr, nullptr));
