@@ -6,7 +6,10 @@ namespace talvero {
 
 const char* FindFileNameStart(const char* path, char separator) {
     const char* lastSeparator = strrchr(path, separator);
-    if (lastSeparator == nullptr || lastSeparator == path) return path + strlen(path);
+    if (lastSeparator == nullptr) return path + strlen(path);
+    // On Windows a path whose only backslash leads names no file, as the program has always
+    // shown it. On POSIX a leading '/' is the root folder, and a file in it has a name.
+    if (lastSeparator == path && separator == kWindowsPathSeparator) return path + strlen(path);
     return lastSeparator + 1;
 }
 

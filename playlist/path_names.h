@@ -20,8 +20,9 @@ constexpr char kPathSeparator = kPosixPathSeparator;
 #endif
 
 // Where the display name begins inside path: after the last separator, or at the terminator when
-// no separator stands after the first character. Every other character, the other system's
-// separator and ':' among them, is part of a name.
+// there is none. Under the Windows separator a lone leading backslash counts as none (\a.mp3 has
+// no name); under '/' a leading separator is the root folder (/a.mp3 is named a.mp3).
+// Every other character, the other system's separator and ':' among them, is part of a name.
 const char* FindFileNameStart(const char* path, char separator = kPathSeparator);
 // The display name of a path (the text from FindFileNameStart on).
 std::string ExtractFileName(const char* path, char separator = kPathSeparator);

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "playlist/playlist_file.h"
 #include "playlist/settings_file.h"
+#include "playlist/stored_playlist.h"
 
 namespace talvero {
 namespace {
@@ -56,19 +56,31 @@ bool MakeConfigFolder(const std::string& folder) {
     return false;
 }
 
-void LoadStoredFiles(const std::string& folder) {
+int LoadStoredFiles(const std::string& folder) {
     LoadSettings(InFolder(folder, kSettingsFileName).c_str());
-    LoadPlaylist(InFolder(folder, kPlaylistFileName).c_str());
+    return LoadStoredPlaylist(InFolder(folder, kPlaylistFileName).c_str());
 }
 
-void SaveStoredFiles(const std::string& folder) {
+void SaveStoredFiles(const std::string& folder, int playlistLoadedWhole) {
     if (!MakeConfigFolder(folder)) {
         // The one trace a lost save leaves; the program itself shows no error.
         std::fprintf(stderr, "talvero: cannot make the folder %s: %s\n", folder.c_str(),
                      std::strerror(errno));
         return;
     }
-    SavePlaylist(InFolder(folder, kPlaylistFileName).c_str());
+    std::string listFile = InFolder(folder, kPlaylistFileName);
+    std::string keptAs;
+    int saved = SaveStoredPlaylist(listFile.c_str(), playlistLoadedWhole, keptAs);
+    if (!keptAs.empty()) {
+        std::fprintf(stderr,
+                     "talvero: %s was not read whole at start; the file as it was is kept as %s\n",
+                     listFile.c_str(), keptAs.c_str());
+    } else if (playlistLoadedWhole == 0 && saved == 0) {
+        std::fprintf(stderr,
+                     "talvero: %s was not read whole at start and cannot be kept; it is left as it "
+                     "was and this session's list is not saved\n",
+                     listFile.c_str());
+    }
     SaveSettings(InFolder(folder, kSettingsFileName).c_str());
 }
 

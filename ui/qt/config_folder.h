@@ -17,9 +17,12 @@ std::string ConfigFolder();
 bool MakeConfigFolder(const std::string& folder);
 
 // Start-up: the settings, then the playlist, from the folder (files missing there give the
-// defaults and an empty list).
-void LoadStoredFiles(const std::string& folder);
-// The end: the playlist, then the settings, into the folder, made first if need be.
-void SaveStoredFiles(const std::string& folder);
+// defaults and an empty list). Returns LoadStoredPlaylist's answer for SaveStoredFiles: 0 when a
+// playlist file is there that did not load whole.
+int LoadStoredFiles(const std::string& folder);
+// The end: the playlist, then the settings, into the folder, made first if need be. After a
+// playlist load that was not whole, the old list is kept beside the new one, and one line on the
+// standard error stream names it.
+void SaveStoredFiles(const std::string& folder, int playlistLoadedWhole);
 
 }  // namespace talvero

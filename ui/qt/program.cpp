@@ -12,7 +12,7 @@ namespace talvero {
 
 int RunProgram() {
     std::string folder = ConfigFolder();
-    LoadStoredFiles(folder);
+    int playlistLoadedWhole = LoadStoredFiles(folder);
 
     PlayerThreadRunner player;
     player.Start();
@@ -26,7 +26,7 @@ int RunProgram() {
     player.BringToRestAndJoin();
     // The thread has ended, so the device it opened is the main thread's to close.
     CloseSoundDevice();
-    SaveStoredFiles(folder);
+    SaveStoredFiles(folder, playlistLoadedWhole);
     return 0;
 }
 

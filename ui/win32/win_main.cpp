@@ -8,17 +8,14 @@
 #include "engine/player_state.h"
 #include "engine/player_thread.h"
 #include "engine/ring_buffer.h"
-#include "playlist/playlist_file.h"
-#include "playlist/settings_file.h"
 #include "ui/main_dialog.h"
+#include "ui/start_folder_files.h"
 #include "ui/win32/main_dialog_proc.h"
 #include "ui/win32/owner_window.h"
 
 namespace talvero {
 namespace {
 
-constexpr char kSettingsFile[] = "Config.dat";
-constexpr char kPlaylistFile[] = "Default.list";
 constexpr char kOwnerWindowTitle[] = "TALVERO Media Player";
 // Bounded, so that a stuck sound driver cannot keep the program from ending.
 constexpr uint32_t kPlayerRestLimitInMs = 2000;
@@ -38,9 +35,7 @@ DWORD WINAPI RunPlayerThread(LPVOID) {
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     using namespace talvero;
 
-    GetCurrentDirectoryA(sizeof g_startDirectory, g_startDirectory);
-    LoadSettings(kSettingsFile);
-    LoadPlaylist(kPlaylistFile);
+    int playlistLoadedWhole = LoadStartFolderFiles();
 
     WNDCLASSEXA ownerClass{};
     ownerClass.cbSize = sizeof(WNDCLASSEXA);
@@ -70,10 +65,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     // once that thread is at rest, which it then stays.
     if (BringPlayerToRest(kPlayerRestLimitInMs)) CloseSoundDevice();
     if (playerThread != nullptr) CloseHandle(playerThread);
-    // The file choosers move the working directory; the files belong where they were read.
-    SetCurrentDirectoryA(g_startDirectory);
-    SavePlaylist(kPlaylistFile);
-    SaveSettings(kSettingsFile);
+    // Back in the start folder, which the file choosers may have left: the files belong where
+    // they were read.
+    SaveStartFolderFiles(playlistLoadedWhole);
     DestroyWindow(owner);
     UnregisterClassA(kOwnerWindowClass, ownerClass.hInstance);
     return 0;

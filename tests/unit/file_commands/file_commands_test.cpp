@@ -1,5 +1,9 @@
 // The four File-menu commands against the scripted file chooser.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -196,6 +200,9 @@ TEST_F(FileCommands, AddFileAppendsEvenAFileAlreadyThereAndLeavesPlaybackAlone) 
     EXPECT_EQ(g_listMode, 1);
 }
 
+// The exit status of a child process that could not make the scratch folder its root.
+constexpr int kCannotEnterRoot = 77;
+
 class AddPath : public FreshState {
   protected:
     void SetUp() override {
@@ -255,6 +262,30 @@ TEST_F(AddPath, MarksTheListChangedAlsoWhenTheFolderHoldsNoMp3) {
     EXPECT_EQ(g_listChanged, 1);
 }
 
+// A file chosen in the root folder names the root folder. The root is the scratch folder here,
+// in a child process of its own (chroot), so that no test touches the machine's real root.
+TEST_F(AddPath, AFileChosenInTheRootFolderAddsTheRootFoldersFiles) {
+    std::fflush(nullptr);
+    pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        if (chroot(scratch.Path().c_str()) != 0 || chdir("/") != 0) _exit(kCannotEnterRoot);
+        sim::QueueChosenFile("/a.mp3");
+        AddPathCommand(kOwner);
+        const std::vector<std::pair<std::string, std::string>> expected = {
+            {"/a.mp3", "a.mp3"}, {"/b.mp3", "b.mp3"}, {"/x.mp3", "x.mp3"}};
+        std::vector<std::pair<std::string, std::string>> added = SortedEntries();
+        for (const auto& [path, name] : added)
+            std::fprintf(stderr, "added %s (%s)\n", path.c_str(), name.c_str());
+        _exit(added == expected ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == kCannotEnterRoot) GTEST_SKIP() << "chroot is not permitted here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the entries are on the standard error stream";
+}
+
 TEST_F(AddPath, LeavesOutAFileWhosePathWouldNotFitAnEntry) {
     // A folder some 830 characters deep: a short name still fits the 1023 characters of an
     // entry's path, a 244-character one does not.
@@ -301,7 +332,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PathPartsCase{"DottedFolder", "/a.b/c", "c", "/a.b/"},
                       PathPartsCase{"EndsWithSeparator", "/Music/", "", "/Music/"},
                       PathPartsCase{"NoSeparator", "Song.mp3", "", "Song.mp3"},
-                      PathPartsCase{"OnlyLeadingSeparator", "/Song.mp3", "", "/Song.mp3"},
+                      PathPartsCase{"InTheRootFolder", "/Song.mp3", "Song.mp3", "/"},
                       PathPartsCase{"Backslashes", "D:\\Music\\Song.mp3", "",
                                     "D:\\Music\\Song.mp3"}),
     [](const auto& info) { return std::string(info.param.label); });

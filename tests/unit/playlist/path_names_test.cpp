@@ -38,14 +38,15 @@ const PathCase kWindowsCases[] = {
     {"", "", 0},
 };
 
-// The Linux program's: the same rule with '/'.
+// The Linux program's: the last '/' separates, the leading one being the root folder.
 const PathCase kPosixCases[] = {
     {"/home/a/b.mp3", "b.mp3", 8},
     {"/home/a/dir.d/c", "c", 14},
     {"//host/x.mp3", "x.mp3", 7},
     {"/home/a/", "", 8},
     {"b.mp3", "", 5},
-    {"/b.mp3", "", 6},  // the only '/' is the first character
+    {"/b.mp3", "b.mp3", 1},  // a file in the root folder
+    {"/", "", 1},
     {"C:\\Music\\b.mp3", "", 14},
     {"./b.mp3", "b.mp3", 2},
     {"/home/a\\b.mp3", "a\\b.mp3", 6},
@@ -77,6 +78,10 @@ TEST(PathNames, JoinsAFolderPartAndANameThatFitAPathField) {
     EXPECT_STREQ(path, "/home/a/b.mp3");
     ASSERT_TRUE(JoinFolderPartAndName("D:\\Music\\", "Song.mp3", path));
     EXPECT_STREQ(path, "D:\\Music\\Song.mp3");
+    // The root folder's part, as cut from a file chosen in it: one separator, not two.
+    ASSERT_TRUE(JoinFolderPartAndName(std::string("/a.mp3", FolderPartLength("/a.mp3")).c_str(),
+                                      "b.mp3", path));
+    EXPECT_STREQ(path, "/b.mp3");
 
     // 1023 bytes fit, with the terminator in the last byte; 1024 do not, and leave path alone.
     const std::string folder = "/" + std::string(1016, 'f') + "/";

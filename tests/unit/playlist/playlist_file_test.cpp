@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -142,7 +143,10 @@ TEST_F(PlaylistFile, SavesEachPathFollowedByASemicolonAndNothingElse) {
 
         EXPECT_EQ(SavePlaylist(PathOf("out.lst").c_str()), 1);
         EXPECT_EQ(ReadBytes(PathOf("out.lst")), c.bytes);
-        EXPECT_FALSE(std::filesystem::exists(PathOf("out.lst.new")));
+        // Nothing is left beside it.
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(PathOf("")),
+                                std::filesystem::directory_iterator()),
+                  1);
     }
 }
 

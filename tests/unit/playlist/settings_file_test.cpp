@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <ostream>
 #include <string>
 
@@ -105,7 +106,10 @@ TEST_F(SettingsFile, SavesFourLittleEndianWords) {
                                                            "\x00\x00\x00\x00"
                                                            "\x02\x01\x00\x00",
                                                            16));
-    EXPECT_FALSE(std::filesystem::exists(PathOf("Config.dat.new")));
+    // Nothing is left beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(PathOf("")),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 TEST_F(SettingsFile, SavedSettingsLoadBackUnchanged) {

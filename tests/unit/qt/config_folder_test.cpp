@@ -89,7 +89,7 @@ TEST_F(StoredFilesTest, SaveMakesTheFolderAndWritesTheWindowsFormats) {
     g_autoPlay = 1;
     AppendEntry(EntryNamed("/music/a.mp3", "a.mp3"));
     AppendEntry(EntryNamed("/music/b b.mp3", "b b.mp3"));
-    SaveStoredFiles(folder);
+    SaveStoredFiles(folder, 1);
 
     struct stat info;
     ASSERT_EQ(stat(folder.c_str(), &info), 0);
@@ -105,7 +105,7 @@ TEST_F(StoredFilesTest, FilesFromTheWindowsProgramLoad) {
     TempFolder& folder = scratch;
     folder.Write("Config.dat", {0x18, 0xFC, 0xFF, 0xFF, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0});
     folder.Write("Default.list", Bytes("D:\\Music\\a.mp3;E:\\b.mp3;"));
-    LoadStoredFiles(folder.Path());
+    EXPECT_EQ(LoadStoredFiles(folder.Path()), 1);
     EXPECT_EQ(g_volume, -1000);
     EXPECT_EQ(g_requestedVolume.load(), -1000);
     EXPECT_EQ(g_random, 0);
@@ -119,12 +119,28 @@ TEST_F(StoredFilesTest, FilesFromTheWindowsProgramLoad) {
 
 TEST_F(StoredFilesTest, FirstStartGivesDefaultsAndMakesNothing) {
     std::string folder = scratch.Path() + "/none/talvero";
-    LoadStoredFiles(folder);
+    EXPECT_EQ(LoadStoredFiles(folder), 1);  // nothing there to lose
     EXPECT_EQ(g_volume, 0);
     EXPECT_EQ(g_random + g_loop + g_autoPlay, 0);
     EXPECT_EQ(EntryCount(), 0u);
     struct stat info;
     EXPECT_NE(stat((scratch.Path() + "/none").c_str(), &info), 0);
+}
+
+// An entry too long for the program (1100 bytes) between two others: the list saved at the end
+// lacks it, so the file as it was stays beside it, and the user is told where.
+TEST_F(StoredFilesTest, AListThatDidNotLoadWholeIsKeptAndNamedOnStandardError) {
+    const std::string before = "/music/a.mp3;/music/" + std::string(1094, 'x') + ";/music/b.mp3;";
+    scratch.Write("Default.list", Bytes(before));
+
+    int loadedWhole = LoadStoredFiles(scratch.Path());
+    ::testing::internal::CaptureStderr();
+    SaveStoredFiles(scratch.Path(), loadedWhole);
+    std::string said = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(ReadBytes(scratch.PathOf("Default.list")), Bytes("/music/a.mp3;/music/b.mp3;"));
+    EXPECT_EQ(ReadBytes(scratch.PathOf("Default.list.bak")), Bytes(before));
+    EXPECT_NE(said.find(scratch.PathOf("Default.list.bak")), std::string::npos) << said;
 }
 
 // A whole run: the stored options and list come up in the window, the user clicks Random and
