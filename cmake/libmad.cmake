@@ -1,5 +1,5 @@
 # libmad: Debian's libmad0-dev for native builds. The Windows builds compile it from Debian's
-# patched source (see cmake/mingw-*.cmake and scripts/fetch-libmad-source.sh).
+# patched source package kept in third_party/libmad (see scripts/unpack-libmad-source.sh).
 if(NOT WIN32)
     find_package(PkgConfig REQUIRED)
     pkg_check_modules(MAD REQUIRED IMPORTED_TARGET mad)
@@ -9,19 +9,25 @@ endif()
 
 if(WIN32)
     # Debian's source package with its patches applied (they mend out-of-bounds reads on hostile
-    # files); fetched once into build/third_party and shared by both Windows builds.
-    set(TALVERO_LIBMAD_SOURCE_DIR "${PROJECT_SOURCE_DIR}/build/third_party/libmad/libmad-0.15.1b"
-        CACHE PATH "Debian's unpacked libmad source package")
-    if(NOT EXISTS "${TALVERO_LIBMAD_SOURCE_DIR}/frame.c")
-        message(STATUS "Fetching libmad's Debian source package")
+    # files), unpacked from third_party/libmad without the network into build/third_party and
+    # shared by both Windows builds. A renewed package there unpacks afresh on the next configure.
+    set(TALVERO_LIBMAD_SOURCE_DIR "" CACHE PATH
+        "libmad's unpacked, patched source (empty: unpacked from third_party/libmad)")
+    set(libmad_source_dir "${TALVERO_LIBMAD_SOURCE_DIR}")
+    if(NOT libmad_source_dir)
+        file(GLOB libmad_dsc "${PROJECT_SOURCE_DIR}/third_party/libmad/*.dsc")
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${libmad_dsc})
         execute_process(
-            COMMAND "${PROJECT_SOURCE_DIR}/scripts/fetch-libmad-source.sh"
-            RESULT_VARIABLE fetch_result
-            OUTPUT_VARIABLE fetched_dir
+            COMMAND "${PROJECT_SOURCE_DIR}/scripts/unpack-libmad-source.sh"
+            RESULT_VARIABLE unpack_result
+            OUTPUT_VARIABLE libmad_source_dir
             OUTPUT_STRIP_TRAILING_WHITESPACE)
-        if(NOT fetch_result EQUAL 0 OR NOT EXISTS "${TALVERO_LIBMAD_SOURCE_DIR}/frame.c")
-            message(FATAL_ERROR "libmad's source is missing; run scripts/fetch-libmad-source.sh")
+        if(NOT unpack_result EQUAL 0)
+            message(FATAL_ERROR "libmad's source could not be unpacked from third_party/libmad")
         endif()
+    endif()
+    if(NOT EXISTS "${libmad_source_dir}/frame.c")
+        message(FATAL_ERROR "${libmad_source_dir} holds no libmad source")
     endif()
 
     # The fixed-point multiply: 64-bit arithmetic on x86_64, the x86 assembler form on i686
@@ -39,12 +45,12 @@ if(WIN32)
 
     set(libmad_sources version.c fixed.c bit.c timer.c stream.c frame.c synth.c decoder.c
         layer12.c layer3.c huffman.c)
-    list(TRANSFORM libmad_sources PREPEND "${TALVERO_LIBMAD_SOURCE_DIR}/")
+    list(TRANSFORM libmad_sources PREPEND "${libmad_source_dir}/")
     add_library(talvero_libmad STATIC ${libmad_sources})
     set_target_properties(talvero_libmad PROPERTIES OUTPUT_NAME mad C_STANDARD 99)
     target_compile_definitions(talvero_libmad PRIVATE HAVE_CONFIG_H)
     target_include_directories(talvero_libmad
-        PRIVATE ${libmad_generated} ${TALVERO_LIBMAD_SOURCE_DIR}
+        PRIVATE ${libmad_generated} ${libmad_source_dir}
         PUBLIC ${libmad_generated}/include)
     # Third-party code: its warnings are not ours to mend.
     target_compile_options(talvero_libmad PRIVATE -w)

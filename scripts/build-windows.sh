@@ -5,7 +5,8 @@
 #   scripts/build-windows.sh x86_64     # one flavour
 #
 # The programs land in build/mingw-<flavour>/bin/"TALVERO Media Player.exe". Each must need
-# nothing but DLLs that come with Windows; the script fails if one needs another.
+# nothing but DLLs that come with Windows; the script fails if one needs another. libmad is
+# compiled from its Debian source package in third_party/libmad, with no network.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,7 +20,6 @@ for flavour in "${flavours[@]}"; do
 done
 
 scripts/setup.sh windows
-scripts/fetch-libmad-source.sh >/dev/null
 # shellcheck source=lib/wine-session.sh
 source scripts/lib/wine-session.sh  # where the program lies in a build folder
 

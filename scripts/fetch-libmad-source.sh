@@ -1,44 +1,19 @@
 #!/usr/bin/env bash
-# Fetches Debian's libmad source package, with Debian's patches applied, for the Windows builds.
-# The patches mend out-of-bounds reads on hostile files, so the plain upstream tarball will not do.
+# Renews Debian's libmad source package kept in third_party/libmad, which the builds unpack with
+# scripts/unpack-libmad-source.sh (no build ever runs this script or needs the network). Run by
+# hand when the package is to change, then build, test and commit the new files.
 # The package comes from Debian's next release (the current release's patch file is no longer
 # served); apt reads a private sources list and keeps its lists in a private folder, so the
 # machine's own apt configuration is left alone.
 #
-# A release's source archive carries the same package files in third_party/libmad; when they are
-# there, they are unpacked instead, with no network.
-#
-# Usage: scripts/fetch-libmad-source.sh [cache folder]   (default: build/third_party/libmad)
-#        scripts/fetch-libmad-source.sh --version        (prints the Debian package's version)
-# Prints the unpacked source folder. Does nothing when it is already unpacked.
+# Usage: scripts/fetch-libmad-source.sh [VERSION]   (default: the version kept now)
+# Needs dpkg-dev and debian-archive-keyring (apt-get install dpkg-dev debian-archive-keyring).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-version="0.15.1b-11"
-if [ "${1:-}" = "--version" ]; then
-    echo "$version"
-    exit 0
-fi
-upstream_version="${version%-*}"
-bundled_dsc="$(pwd)/third_party/libmad/libmad_$version.dsc"
-cache="${1:-build/third_party/libmad}"
-mkdir -p "$cache"
-cache="$(cd "$cache" && pwd)"
-source_dir="$cache/libmad-$upstream_version"
-
-if [ -f "$source_dir/.talvero-unpacked" ]; then
-    echo "$source_dir"
-    exit 0
-fi
-
-if [ -f "$bundled_dsc" ]; then
-    rm -rf "$source_dir"
-    # dpkg-source checks the files against the checksums in the .dsc.
-    dpkg-source -x "$bundled_dsc" "$source_dir" >&2
-    touch "$source_dir/.talvero-unpacked"
-    echo "$source_dir"
-    exit 0
-fi
+version="${1:-$(scripts/unpack-libmad-source.sh --version)}"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
 
 # The archive's address is whatever this machine's apt already uses for Debian: the URIs line of
 # the stanza signed with Debian's archive keyring (or served from a .../debian path) that is not
@@ -79,8 +54,8 @@ if [ -z "$uri" ]; then
     exit 1
 fi
 
-apt_root="$cache/apt"
-mkdir -p "$apt_root/lists/partial" "$apt_root/cache/archives/partial"
+apt_root="$work/apt"
+mkdir -p "$apt_root/lists/partial" "$apt_root/cache/archives/partial" "$work/package"
 cat > "$apt_root/sources.list" <<SOURCES
 deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $uri trixie main
 SOURCES
@@ -94,11 +69,15 @@ apt_options=(
 )
 
 apt-get "${apt_options[@]}" -q update >&2
-rm -rf "$source_dir"
-(cd "$cache" && apt-get "${apt_options[@]}" -q source "libmad=$version") >&2
-if [ ! -f "$source_dir/frame.c" ]; then
-    echo "fetch-libmad-source: $source_dir was not unpacked" >&2
+(cd "$work/package" && apt-get "${apt_options[@]}" -q source --download-only "libmad=$version") >&2
+if [ ! -f "$work/package/libmad_$version.dsc" ]; then
+    echo "fetch-libmad-source: apt-get source gave no libmad_$version.dsc" >&2
     exit 1
 fi
-touch "$source_dir/.talvero-unpacked"
-echo "$source_dir"
+# The package replaces the one kept; the unpack checks it against its checksums.
+rm -f third_party/libmad/*
+mkdir -p third_party/libmad
+cp "$work/package"/* third_party/libmad/
+scripts/unpack-libmad-source.sh "$work/unpacked" >/dev/null
+echo "fetch-libmad-source: third_party/libmad now holds:"
+ls -l third_party/libmad

@@ -11,9 +11,9 @@
 # build/fuzz/logs/TARGET.log. Inputs kept under tests/fuzz/crashes/TARGET run first, as
 # regression cases. Exits non-zero when a target crashes, hangs, leaks or breaks a property.
 #
-# libmad is compiled into the fuzzers from Debian's patched source when it is at hand
-# (TALVERO_LIBMAD_SOURCE_DIR, or what scripts/fetch-libmad-source.sh unpacks), so that its code is
-# covered and checked too; otherwise the system's libmad is linked, unchecked.
+# libmad is compiled into the fuzzers from Debian's patched source (TALVERO_LIBMAD_SOURCE_DIR, or
+# what scripts/unpack-libmad-source.sh unpacks from third_party/libmad), so that its code is
+# covered and checked too; when that cannot be had, the system's libmad is linked, unchecked.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,8 +24,8 @@ seconds=${2:-60}
 scripts/setup.sh native fuzz >/dev/null
 
 libmad_source=${TALVERO_LIBMAD_SOURCE_DIR:-}
-if [ -z "$libmad_source" ] && [ -x scripts/fetch-libmad-source.sh ]; then
-    libmad_source=$(scripts/fetch-libmad-source.sh)
+if [ -z "$libmad_source" ]; then
+    libmad_source=$(scripts/unpack-libmad-source.sh) || libmad_source=""
 fi
 if [ -z "$libmad_source" ]; then
     echo "fuzz: libmad's source is not at hand; the system's libmad is linked, unchecked" >&2

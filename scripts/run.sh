@@ -26,11 +26,16 @@ for argument in "$@"; do
     esac
 done
 
+# What each way of running needs: the Windows program also needs Wine (and its sound server),
+# a virtual display needs Xvfb.
+parts=(native)
+if [ "$use_wine" = 1 ]; then parts=(windows wine); fi
+if [ "$use_xvfb" = 1 ]; then parts+=(display); fi
+scripts/setup.sh "${parts[@]}"
+
 if [ "$use_wine" = 1 ]; then
-    scripts/setup.sh windows wine
     scripts/build-windows.sh x86_64
 else
-    scripts/setup.sh native
     cmake --preset native >/dev/null
     cmake --build --preset native -j "$(nproc)" --target talvero
 fi
@@ -40,7 +45,8 @@ source scripts/lib/wine-session.sh
 if [ "$use_xvfb" = 1 ]; then
     scratch="$(mktemp -d)"
     trap 'wine_session_stop; rm -rf "$scratch"' EXIT
-    wine_session_start_display "$scratch"
+    # The display's own log says why it did not start; it goes with the scratch folder.
+    wine_session_start_display "$scratch" || exit 1
     echo "Started a virtual display $DISPLAY (Xvfb); the player runs there until you close it."
 elif [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "No display: run this on a desktop, or with --xvfb to give the player a virtual one." >&2

@@ -42,7 +42,7 @@ tests/e2e/rerun-total.sh build/native
 
 # The release files, made from the very programs the tests above ran, then checked: the zips'
 # contents and programs (the x64 one through the smoke test once more), the source archive and
-# the Debian package, installed and removed. That two clones package to the same bytes is checked
+# the Debian package, unpacked and checked without installing it. That two clones package to the same bytes is checked
 # by hand (scripts/check-reproducible.sh): it builds everything twice more.
 scripts/package.sh --allow-dirty
 tests/release/check-release.sh

@@ -16,7 +16,7 @@ case "$flavour" in
 esac
 program="build/mingw-$flavour/bin/TALVERO Media Player.exe"
 [ -f "$program" ] || { echo "windows-zip: $program is missing" >&2; exit 1; }
-libmad_version="$(scripts/fetch-libmad-source.sh --version)"
+libmad_version="$(scripts/unpack-libmad-source.sh --version)"
 
 stage="build/package/windows-$label"
 folder="$stage/talvero-$version-windows-$label"

@@ -1,8 +1,8 @@
 # libmad compiled from Debian's patched source with the fuzz build's flags, in place of the
 # system's shared library: the fuzzers then see libmad's branches as coverage and the sanitizers
-# check its memory accesses. The source is what scripts/fetch-libmad-source.sh unpacks (the same
-# code and patches as Debian's libmad0). Layout and defines are those of Debian's amd64 build,
-# so the structures match the system's mad.h exactly.
+# check its memory accesses. The source is what scripts/unpack-libmad-source.sh unpacks from
+# third_party/libmad (the same code and patches as Debian's libmad0). Layout and defines are
+# those of Debian's amd64 build, so the structures match the system's mad.h exactly.
 set(src "${TALVERO_FUZZ_LIBMAD_SOURCE_DIR}")
 if(NOT EXISTS "${src}/frame.c")
     message(FATAL_ERROR "TALVERO_FUZZ_LIBMAD_SOURCE_DIR=${src} holds no libmad source")

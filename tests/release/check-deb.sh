@@ -1,48 +1,70 @@
 #!/usr/bin/env bash
-# Checks the Debian package that scripts/package.sh made in dist/ on this system: apt-get installs
-# it with its dependencies, the installed `talvero --version` prints the version, the desktop
-# entry passes desktop-file-validate, its AppStream metadata appstreamcli validate, and apt-get
-# remove and purge take every file away again.
-# Installs and removes the package system-wide (as root, or through sudo).
+# Checks the Debian package that scripts/package.sh made in dist/, without installing it: the
+# machine's installed packages (a copy of talvero the user installed among them) are left as they
+# were, and the check says so at its end. The package is unpacked into a scratch folder: it holds
+# the program, desktop entry, icon, man page and copyright; its md5sums cover every file; it has
+# no maintainer scripts and no configuration files, so installing it runs nothing and removing it
+# takes every file away; its dependencies are met by this system; the unpacked `talvero
+# --version` prints the version; the desktop entry passes desktop-file-validate, its AppStream
+# metadata appstreamcli validate.
+#
+#   tests/release/check-deb.sh [DEB VERSION]    (default: the package of this checkout's version)
+deb="${1:+$(realpath "$1")}" release_check_version="${2:-}"
 source "$(dirname "$0")/common.sh"
-deb="dist/talvero_${version}_$(dpkg --print-architecture).deb"
-if [ ! -f ui/qt/CMakeLists.txt ]; then
-    echo "check-deb: SKIPPED: this checkout has no Linux program (ui/qt), so no package"
-    exit 0
+if [ -z "$deb" ]; then
+    deb="dist/talvero_${version}_$(dpkg --print-architecture).deb"
+    if [ ! -f ui/qt/CMakeLists.txt ]; then
+        echo "check-deb: SKIPPED: this checkout has no Linux program (ui/qt), so no package"
+        exit 0
+    fi
 fi
 [ -f "$deb" ] || fail "$deb is missing"
 
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-apt_get() {
-    $SUDO env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 -y -q "$@"
-}
+installed_talvero() { dpkg-query -W -f='${db:Status-Abbrev} ${Version}' talvero 2>/dev/null || true; }
+installed_before="$(installed_talvero)"
 
-apt_get install "./$deb"
-installed_files="$(dpkg-query -L talvero | while read -r path; do [ -f "$path" ] && echo "$path"; done)"
-echo "Installed files:"$'\n'"$installed_files"
-for needed in /usr/bin/talvero /usr/share/applications/talvero.desktop \
-    /usr/share/man/man1/talvero.1.gz /usr/share/doc/talvero/copyright; do
-    grep -qx -- "$needed" <<<"$installed_files" || fail "the package did not install $needed"
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+root="$scratch/root"
+dpkg-deb -x "$deb" "$root"
+dpkg-deb -e "$deb" "$scratch/control"
+
+[ "$(dpkg-deb -f "$deb" Package)" = talvero ] || fail "the package is not named talvero"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is not $version"
+control_files="$(ls -A "$scratch/control" | LC_ALL=C sort | tr '\n' ' ')"
+[ "$control_files" = "control md5sums " ] ||
+    fail "the package has maintainer scripts or configuration files: $control_files"
+
+packaged_files="$(cd "$root" && find . -type f -printf '%P\n' | LC_ALL=C sort)"
+echo "Packaged files:"$'\n'"$packaged_files"
+for needed in usr/bin/talvero usr/share/applications/talvero.desktop \
+    usr/share/man/man1/talvero.1.gz usr/share/doc/talvero/copyright; do
+    grep -qx -- "$needed" <<<"$packaged_files" || fail "the package holds no /$needed"
 done
-grep -q '^/usr/share/icons/' <<<"$installed_files" || fail "the package installed no icon"
-metainfo="$(grep '^/usr/share/metainfo/.*\.metainfo\.xml$' <<<"$installed_files" || true)"
-[ -n "$metainfo" ] || fail "the package installed no AppStream metadata"
-appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate refused $metainfo"
+grep -q '^usr/share/icons/' <<<"$packaged_files" || fail "the package holds no icon"
+(cd "$root" && md5sum --check --quiet --strict "$scratch/control/md5sums") ||
+    fail "a file does not match the package's md5sums"
+diff <(awk '{ print $2 }' "$scratch/control/md5sums" | LC_ALL=C sort) <(echo "$packaged_files") ||
+    fail "md5sums does not list exactly the packaged files"
+metainfo="$(grep '^usr/share/metainfo/.*\.metainfo\.xml$' <<<"$packaged_files" || true)"
+[ -n "$metainfo" ] || fail "the package holds no AppStream metadata"
+appstreamcli validate --no-net "$root/$metainfo" || fail "appstreamcli validate refused /$metainfo"
 
-printed="$(talvero --version)"
+depends="$(dpkg-deb -f "$deb" Depends)"
+[ -n "$depends" ] || fail "the package names no dependencies"
+dpkg-checkbuilddeps -d "$depends" -c "" /dev/null || fail "this system does not meet: $depends"
+
+printed="$(QT_QPA_PLATFORM=offscreen "$root/usr/bin/talvero" --version)" ||
+    fail "the packaged talvero --version failed"
 echo "talvero --version: $printed"
 grep -qw -- "$version" <<<"$printed" || fail "talvero --version does not print $version"
-desktop-file-validate /usr/share/applications/talvero.desktop || fail "desktop-file-validate"
+entry="$root/usr/share/applications/talvero.desktop"
+desktop-file-validate "$entry" || fail "desktop-file-validate"
+grep -qx 'Exec=talvero.*' "$entry" || fail "the desktop entry does not start talvero"
+icon="$(sed -n 's/^Icon=//p' "$entry")"
+grep -q "^usr/share/icons/.*/$icon\.\(png\|svg\)$" <<<"$packaged_files" ||
+    fail "the desktop entry's icon $icon is not in the package"
 
-# The package has no configuration files, so remove alone must take every file away.
-apt_get remove talvero
-while read -r path; do
-    [ ! -e "$path" ] || fail "$path is still there after apt-get remove"
-done <<<"$installed_files"
-dpkg_status() { dpkg-query -W -f='${db:Status-Status}' talvero 2>/dev/null || true; }
-# Only a package that left configuration behind is still known to dpkg, and purge takes that.
-if [ "$(dpkg_status)" = "config-files" ]; then apt_get purge talvero; fi
-status="$(dpkg_status)"
-[ -z "$status" ] || [ "$status" = "not-installed" ] || fail "talvero is still known to dpkg: $status"
-echo "check-deb: passed"
+[ "$(installed_talvero)" = "$installed_before" ] ||
+    fail "the installed talvero changed: '$installed_before' became '$(installed_talvero)'"
+echo "check-deb: passed (the machine's packages untouched: talvero ${installed_before:-not known to dpkg})"

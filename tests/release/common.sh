@@ -1,5 +1,6 @@
-# Shared start of the release checks: strict mode, the checkout as the working folder, VERSION,
-# and fail() naming the check. Sourced first by each check.
+# Shared start of the release checks: strict mode, the checkout as the working folder, VERSION
+# (release_check_version when the check set it), and fail() naming the check. Sourced first by
+# each check.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 source scripts/lib/release-version.sh
@@ -10,4 +11,5 @@ fail() {
     exit 1
 }
 
-version="$(release_version)"
+# A check that is handed its version (a package made elsewhere) needs no build.
+version="${release_check_version:-$(release_version)}"
