@@ -10,17 +10,26 @@ session_bus_pid=""
 
 wine_session_start_sound() {
     local scratch=$1 rate=$2 runtime="$1/pipewire-runtime" config="$1/pipewire-config"
+    local program
+    for program in dbus-daemon pipewire wireplumber pipewire-pulse; do
+        if ! command -v "$program" >/dev/null; then
+            echo "skipped: $program is not installed (Debian: dbus, pipewire, wireplumber, pipewire-pulse)"
+            exit 77
+        fi
+    done
     mkdir -p "$runtime" "$config/pipewire/pipewire.conf.d"
     chmod 700 "$runtime"
     printf 'context.properties = {\n    default.clock.rate = %s\n    default.clock.allowed-rates = [ %s ]\n}\n' \
         "$rate" "$rate" >"$config/pipewire/pipewire.conf.d/clock-rate.conf"
     export XDG_RUNTIME_DIR="$runtime" PULSE_RUNTIME_PATH="$runtime/pulse"
+    # The clients take their cookie and settings from here, not from the user's folders.
+    export PULSE_COOKIE="$scratch/pulse-cookie" PULSE_CLIENTCONFIG="$scratch/pulse-client.conf"
+    : >"$PULSE_CLIENTCONFIG"
     local address
     address=$(dbus-daemon --session --fork --print-address=1 --print-pid=3 3>"$scratch/bus.pid") ||
         { echo "no D-Bus session bus" >&2; return 1; }
     session_bus_pid=$(cat "$scratch/bus.pid")
     export DBUS_SESSION_BUS_ADDRESS="$address"
-    local program
     for program in pipewire wireplumber pipewire-pulse; do
         XDG_CONFIG_HOME="$config" HOME="$scratch" "$program" >"$scratch/$program.log" 2>&1 &
         session_pipewire_pids+=($!)
