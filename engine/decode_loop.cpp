@@ -34,6 +34,10 @@ struct Run {
     struct mad_frame* frame;
     struct mad_synth* synth;
     platform::MessageRecord message;
+    // The sound output was tried for this file. It is tried once per file: one that does not
+    // open is not asked again on every frame, and one that appears meanwhile (a sound server
+    // started mid-file) is used from the next file on.
+    bool outputTried;
 };
 
 // STOP and BREAK end the run; the caller decides what the other codes mean.
@@ -51,7 +55,8 @@ bool EndsRun(enum mad_flow flow, PassEnd* end) {
 
 void OpenDeviceForFrame(Run& run) {
     const struct mad_header& header = run.frame->header;
-    if (g_deviceOpen || header.samplerate == 0) return;
+    if (g_deviceOpen || run.outputTried || header.samplerate == 0) return;
+    run.outputTried = true;
     g_sampleRate.store(static_cast<int32_t>(header.samplerate));
     g_bitRate.store(static_cast<int32_t>(header.bitrate));
     OpenSoundDevice(run.window);
@@ -86,7 +91,11 @@ PassEnd RunPass(Run& run) {
         return PassEnd::FinishStopped;
     }
     ServeVolumeRequest();
-    if (g_deviceOpen) FeedRingBuffer();
+    if (g_deviceOpen) {
+        FeedRingBuffer();
+    } else if (run.outputTried) {
+        PaceWithoutSound();
+    }
     OpenDeviceForFrame(run);
 
     if (decoder->header_func != nullptr) {
@@ -160,7 +169,7 @@ int32_t RunDecodeLoop(platform::WindowHandle window, struct mad_decoder* decoder
     mad_synth_init(synth.get());
     mad_stream_options(stream.get(), decoder->options);
 
-    Run run{window, decoder, stream.get(), frame.get(), synth.get(), {}};
+    Run run{window, decoder, stream.get(), frame.get(), synth.get(), {}, false};
     int32_t result = RunInputCycles(run);
 
     mad_synth_finish(synth.get());

@@ -6,7 +6,7 @@
 
 #include <mad.h>
 
-#include "platform/sound_device.h"
+#include "platform/sound_output.h"
 
 namespace talvero {
 

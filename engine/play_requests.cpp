@@ -10,12 +10,14 @@ namespace {
 
 constexpr uint32_t kRestPollInMs = 10;
 
-// Raises the request bit unless shutdown began.
+// Raises the request bit unless shutdown began, then wakes the idle player thread: the bit is
+// up before the wake, so the poll that the wake brings on finds it.
 bool PublishRequest() {
     uint32_t state = g_playerState.load();
     do {
         if ((state & kShuttingDown) != 0) return false;
     } while (!g_playerState.compare_exchange_weak(state, state | kPlayRequested));
+    platform::WakeSleeper();
     return true;
 }
 

@@ -39,7 +39,8 @@ inline constexpr PlayerStateFlag g_decoding{kPlaying};
 // ---- User-interface thread.
 
 // Asks for the file at path: the path first, then a stop for what plays, then the request, which
-// publishes both. False once shutdown began: nothing will play.
+// publishes both, then a wake for the idle player thread. False once shutdown began: nothing will
+// play.
 bool RequestPlay(const char* path);
 // The same with the path left as it is: the track that ended plays again.
 bool RequestReplay();

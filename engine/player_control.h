@@ -4,15 +4,17 @@
 
 #include <cstdint>
 
-#include "platform/sound_device.h"
+#include "platform/sound_output.h"
 
 namespace talvero {
 
 class PlayerControl {
   public:
-    // Asks a running decode loop to stop; replaces any request not yet taken.
+    // Asks a running decode loop to stop; replaces any request not yet taken. Wakes a ring
+    // writer that waits on the sound output.
     void RequestStop();
-    // Posts a volume for the decode loop; every newly opened device also starts with it.
+    // Posts a volume for the decode loop; every newly opened device also starts with it. Wakes a
+    // ring writer that waits on the sound output.
     void RequestVolume(int32_t volumeInHundredthsDb);
     int32_t GetSampleRate();
     int32_t GetBitRate();

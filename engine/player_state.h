@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "engine/play_requests.h"
-#include "platform/sound_device.h"
+#include "platform/sound_output.h"
 
 namespace talvero {
 

@@ -45,7 +45,8 @@ int PollPlayRequestOnce() {
 void RunPlayerThread(const std::atomic<bool>& ending, uint32_t pollInMs) {
     while (!ending.load()) {
         PollPlayRequestOnce();
-        if (!ending.load()) platform::Sleep(pollInMs);
+        // A play request ends the wait early (the request API wakes it after publishing).
+        if (!ending.load()) platform::SleepUntilWoken(pollInMs);
     }
 }
 

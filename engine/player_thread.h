@@ -6,15 +6,17 @@
 
 #include <mad.h>
 
-#include "platform/sound_device.h"
+#include "platform/sound_output.h"
 
 namespace talvero {
 
-// How often the player thread looks for a play request.
+// The longest the idle player thread waits before it looks for a play request again; a request
+// wakes it at once.
 constexpr uint32_t kPlayRequestPollInMs = 100;
 
-// The player thread's loop: one poll, then a sleep of pollInMs, until `ending` is set (looked at
-// after every poll, so a set flag ends the loop without another sleep).
+// The player thread's loop: one poll, then a wait of at most pollInMs that a play request ends,
+// until `ending` is set (looked at after every poll, so a set flag ends the loop without another
+// wait).
 void RunPlayerThread(const std::atomic<bool>& ending, uint32_t pollInMs = kPlayRequestPollInMs);
 // The Windows program's thread entry point: the loop, forever.
 void PlayerThreadProc();

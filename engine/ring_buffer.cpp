@@ -13,10 +13,8 @@ namespace talvero {
 using namespace platform;
 
 const int32_t g_chunkCount = 8;
-const int32_t g_stereoOutput = 1;
 const double g_sampleScale = 32767.0;
 const uint16_t g_bitsPerSample = 16;
-const int32_t g_fastConvert = 1;
 
 // All of these start as zero (static storage); ResetRingBuffer puts them back to it.
 int32_t g_chunkFrames;
@@ -25,51 +23,25 @@ int32_t g_writeChunk;
 int32_t g_playChunk;
 int32_t g_deviceOpen;
 int32_t g_bufferPlaying;
-SoundDevice* g_soundDevice;
-SoundBuffer* g_primaryBuffer;
-SoundBuffer* g_ringBuffer;
 int32_t g_pcmLeft[kMaxChunkFrames];
 int32_t g_pcmRight[kMaxChunkFrames];
 
 namespace {
 
-constexpr uint32_t kBufferDescriptionBytes = 20;
-constexpr uint32_t kRingBufferFlags =
-    kBufferCtrlPan | kBufferCtrlVolume | kBufferGlobalFocus | kBufferGetCurrentPosition2;
+// One chunk converted to interleaved 16-bit frames, as the output takes it.
+int16_t chunkPcm16[2 * kMaxChunkFrames];
 
 uint32_t lastReadPlayChunk;
 // Where and since when the feeder last saw the cursor stand, for the stall rule.
 uint32_t watchedCursorChunk;
 uint32_t watchedSinceMs;
 
-uint32_t ChunkBytes() {
-    return static_cast<uint32_t>(g_bytesPerFrame * g_chunkFrames);
-}
-uint32_t RingBytes() {
-    return ChunkBytes() * static_cast<uint32_t>(g_chunkCount);
-}
-
-void ReleaseDevice() {
-    SoundRelease(g_soundDevice);
-    g_soundDevice = nullptr;
-}
-
-void ReleasePrimary() {
-    BufferRelease(g_primaryBuffer);
-    g_primaryBuffer = nullptr;
-}
-
-// Lock with one Restore and retry when the buffer memory was lost.
-SoundResult LockRing(uint32_t offset, uint32_t size, void** region, uint32_t* regionSize) {
-    SoundResult result = BufferLock(g_ringBuffer, offset, size, region, regionSize);
-    if (result == kSoundBufferLost) {
-        BufferRestore(g_ringBuffer);
-        result = BufferLock(g_ringBuffer, offset, size, region, regionSize);
-    }
-    if (result == kSoundOk && (*region == nullptr || *regionSize < size))
-        result = kSoundGenericError;
-    return result;
-}
+// The silent play of a file whose output did not open: from when, at which rate, and how many
+// frames' time has been given to it so far.
+bool silentPlay;
+uint32_t silentStartMs;
+uint32_t silentRate;
+uint64_t silentFrames;
 
 void StartWatchingCursor(uint32_t chunk) {
     watchedCursorChunk = chunk;
@@ -85,16 +57,51 @@ bool CursorStalled(uint32_t chunk) {
     return TickCountMs() - watchedSinceMs >= kCursorStallLimitMs;
 }
 
+// How long a wait for the cursor to leave `chunk` may last: until the stall rule would give up.
+uint32_t CursorWaitLimitMs(uint32_t chunk) {
+    if (chunk != watchedCursorChunk) return kCursorStallLimitMs;
+    const uint32_t watchedMs = TickCountMs() - watchedSinceMs;
+    return watchedMs < kCursorStallLimitMs ? kCursorStallLimitMs - watchedMs : 1;
+}
+
 // Waits until chunk slot g_writeChunk is not the one playing. False when the cursor stalled or a
 // stop request arrived: the decode loop then stops the buffer at once instead of a chunk later.
 bool WaitForWritableChunk() {
     for (;;) {
-        if (g_writeChunk >= static_cast<int32_t>(GetPlayChunk())) Sleep(1);
+        const uint32_t heard = GetPlayChunk();
+        // A writer ahead of the cursor pauses a millisecond before it looks again (DirectSound's
+        // writer always has); a writer in the cursor's own chunk waits for the cursor to leave it.
+        if (g_writeChunk >= static_cast<int32_t>(heard)) {
+            WaitForSoundProgress(
+                g_writeChunk == static_cast<int32_t>(heard) ? CursorWaitLimitMs(heard) : 1);
+        }
         g_playChunk = static_cast<int32_t>(GetPlayChunk());
         if (g_writeChunk != g_playChunk) return true;
         if (g_controlRequest.load() == StopRequest) return false;
         if (CursorStalled(static_cast<uint32_t>(g_playChunk))) return false;
     }
+}
+
+// Waits until the silent play's clock reaches frame `frame`. False on a stop request.
+bool WaitForSilentFrame(uint64_t frame) {
+    const uint64_t dueMs = frame * 1000 / silentRate;
+    for (;;) {
+        const uint32_t elapsedMs = TickCountMs() - silentStartMs;
+        if (elapsedMs >= dueMs) return true;
+        if (g_controlRequest.load() == StopRequest) return false;
+        // With no output open the wait ends at its limit or on a request's wake.
+        WaitForSoundProgress(static_cast<uint32_t>(dueMs - elapsedMs));
+    }
+}
+
+int32_t PlayOutWithoutSound() {
+    if (!silentPlay) return 0;
+    const uint64_t endFrame = silentFrames + g_leftQueue.Size();
+    if (!WaitForSilentFrame(endFrame)) return 0;
+    silentFrames = endFrame;
+    g_leftQueue.Clear();
+    g_rightQueue.Clear();
+    return 1;
 }
 
 void AdvanceWriteChunk() {
@@ -103,7 +110,7 @@ void AdvanceWriteChunk() {
 
 // Writes the chunk arrays into the next slot and keeps the buffer playing.
 void WriteNextChunk() {
-    WriteChunk();  // a failed lock keeps the slot's old contents; the writer moves on regardless
+    WriteChunk();  // a slot not written keeps its old contents; the writer moves on regardless
     AdvanceWriteChunk();
     StartBuffer();
 }
@@ -119,65 +126,39 @@ int32_t OpenSoundDevice(WindowHandle window) {
     std::fill_n(g_pcmRight, g_chunkFrames, 0);
     g_writeChunk = 0;
     g_playChunk = 0;
-
-    if (SoundCreate(&g_soundDevice) != kSoundOk) {
-        g_soundDevice = nullptr;
-        return 0;
-    }
-    if (SoundSetCooperativeLevel(g_soundDevice, window, kCooperativePriority) != kSoundOk) {
-        ReleaseDevice();
-        return 0;
-    }
-    BufferDescription primary{kBufferDescriptionBytes, kBufferPrimary, 0, 0, nullptr};
-    if (SoundCreateBuffer(g_soundDevice, primary, &g_primaryBuffer) != kSoundOk) {
-        g_primaryBuffer = nullptr;
-        ReleaseDevice();
-        return 0;
-    }
-    uint32_t rate = static_cast<uint32_t>(g_sampleRate.load());
-    WaveFormat format{kWaveFormatPcm, 2, rate, rate * 4, 4, g_bitsPerSample, 0};
     g_bytesPerFrame = 4;
-    if (BufferSetFormat(g_primaryBuffer, format) != kSoundOk) {
-        ReleasePrimary();
-        ReleaseDevice();
-        return 0;
-    }
-    BufferDescription ring{kBufferDescriptionBytes, kRingBufferFlags, RingBytes(), 0, &format};
-    if (SoundCreateBuffer(g_soundDevice, ring, &g_ringBuffer) != kSoundOk) {
-        g_ringBuffer = nullptr;
-        ReleasePrimary();
-        ReleaseDevice();
+    if (!OpenSoundOutput(window, static_cast<uint32_t>(g_sampleRate.load()),
+                         static_cast<uint32_t>(g_chunkFrames),
+                         static_cast<uint32_t>(g_chunkCount))) {
+        silentPlay = true;
+        silentStartMs = TickCountMs();
+        silentRate = static_cast<uint32_t>(g_sampleRate.load());
+        silentFrames = 0;
         return 0;
     }
     g_deviceOpen = 1;
     lastReadPlayChunk = 0;
     StartWatchingCursor(0);
-    // A new buffer's memory is not promised to be silent; clear it before any chunk is written,
-    // so that starting playback never has to wipe what was written.
-    FillSilence();
     return 1;
 }
 
 void CloseSoundDevice() {
+    silentPlay = false;
     if (!g_deviceOpen) return;
     FillSilence();
-    if (g_primaryBuffer != nullptr) ReleasePrimary();
-    if (g_ringBuffer != nullptr) {
-        BufferStop(g_ringBuffer);
-        g_bufferPlaying = 0;
-        BufferRelease(g_ringBuffer);
-        g_ringBuffer = nullptr;
-    }
-    if (g_soundDevice != nullptr) ReleaseDevice();
+    CloseSoundOutput();
+    g_bufferPlaying = 0;
     g_deviceOpen = 0;
 }
 
 uint32_t GetPlayChunk() {
-    uint32_t cursor = 0;
-    if (BufferGetCurrentPosition(g_ringBuffer, &cursor) == kSoundOk) {
-        const uint32_t chunk = cursor / ChunkBytes();
+    uint32_t chunk = 0;
+    if (GetHeardChunk(&chunk)) {
         CountUnderrun(lastReadPlayChunk, chunk, g_writeChunk);
         lastReadPlayChunk = chunk;
+        // The stall rule times the cursor from the first read that found it in its chunk: a
+        // writer whose wait ends when the cursor moves may not look again before it returns.
+        if (chunk != watchedCursorChunk) StartWatchingCursor(chunk);
     }
     return lastReadPlayChunk;
 }
@@ -185,40 +166,31 @@ uint32_t GetPlayChunk() {
 int32_t WriteChunk() {
     ScaleChunk(g_chunkLeft, g_sampleScale, g_chunkFrames, g_pcmLeft);
     ScaleChunk(g_chunkRight, g_sampleScale, g_chunkFrames, g_pcmRight);
-    void* region = nullptr;
-    uint32_t regionSize = 0;
-    uint32_t offset = static_cast<uint32_t>(g_writeChunk) * ChunkBytes();
-    if (LockRing(offset, ChunkBytes(), &region, &regionSize) != kSoundOk) return 0;
-    ConvertChunkTo16Bit(g_pcmLeft, g_pcmRight, g_chunkFrames, static_cast<int16_t*>(region));
-    BufferUnlock(g_ringBuffer, region, regionSize);
-    return 1;
+    ConvertChunkTo16Bit(g_pcmLeft, g_pcmRight, g_chunkFrames, chunkPcm16);
+    return WriteSoundChunk(static_cast<uint32_t>(g_writeChunk), chunkPcm16);
 }
 
 int32_t FillSilence() {
     if (!g_deviceOpen) return 0;
-    void* region = nullptr;
-    uint32_t regionSize = 0;
-    if (LockRing(0, RingBytes(), &region, &regionSize) != kSoundOk) return 0;
-    std::fill_n(static_cast<int16_t*>(region), RingBytes() / 2, int16_t{0});
-    return BufferUnlock(g_ringBuffer, region, regionSize) == kSoundOk ? 1 : 0;
+    return SilenceSoundRing();
 }
 
 int32_t StartBuffer() {
     if (g_bufferPlaying) return 1;
-    if (BufferPlay(g_ringBuffer, kPlayLooping) != kSoundOk) return 0;
+    if (!StartSoundOutput()) return 0;
     g_bufferPlaying = 1;
     return 1;
 }
 
 int32_t StopBuffer() {
     if (!g_bufferPlaying) return 1;
-    if (BufferStop(g_ringBuffer) != kSoundOk) return 0;
+    if (!StopSoundOutput()) return 0;
     g_bufferPlaying = 0;
     return 1;
 }
 
 int32_t SetBufferVolume(int32_t volumeInHundredthsDb) {
-    if (g_ringBuffer != nullptr) BufferSetVolume(g_ringBuffer, volumeInHundredthsDb);
+    SetSoundLevel(volumeInHundredthsDb);  // nothing to set while no output is open
     return 1;
 }
 
@@ -235,8 +207,18 @@ void FeedRingBuffer() {
     }
 }
 
+void PaceWithoutSound() {
+    if (!silentPlay) return;
+    const size_t chunkFrames = static_cast<size_t>(g_chunkFrames);
+    while (g_leftQueue.HasStorage() && g_leftQueue.Size() > chunkFrames) {
+        if (!WaitForSilentFrame(silentFrames)) return;
+        TakeChunk();
+        silentFrames += chunkFrames;
+    }
+}
+
 int32_t PlayOutRingBuffer() {
-    if (!g_deviceOpen) return 0;
+    if (!g_deviceOpen) return PlayOutWithoutSound();
     const size_t chunkFrames = static_cast<size_t>(g_chunkFrames);
     FeedRingBuffer();
     if (g_leftQueue.Size() > chunkFrames) return 0;  // the cursor stalled, or a stop request
@@ -270,25 +252,27 @@ int32_t PlayOutRingBuffer() {
         if (g_controlRequest.load() == StopRequest) return 0;
         if (CursorStalled(playing)) return 0;
         if (TickCountMs() - startMs > ringMs + kCursorStallLimitMs) return 0;
-        Sleep(1);
+        WaitForSoundProgress(CursorWaitLimitMs(playing));
     }
 }
 
 void ResetRingBuffer() {
+    CloseSoundOutput();
     g_chunkFrames = 0;
     g_bytesPerFrame = 0;
     g_writeChunk = 0;
     g_playChunk = 0;
     g_deviceOpen = 0;
     g_bufferPlaying = 0;
-    g_soundDevice = nullptr;
-    g_primaryBuffer = nullptr;
-    g_ringBuffer = nullptr;
     memset(g_pcmLeft, 0, sizeof g_pcmLeft);
     memset(g_pcmRight, 0, sizeof g_pcmRight);
     lastReadPlayChunk = 0;
     watchedCursorChunk = 0;
     watchedSinceMs = 0;
+    silentPlay = false;
+    silentStartMs = 0;
+    silentRate = 0;
+    silentFrames = 0;
     g_ringUnderruns = 0;
 }
 

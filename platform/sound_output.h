@@ -42,6 +42,8 @@ int32_t GetHeardChunk(uint32_t* slot);
 
 // Returns when what is heard may have moved on, when WakeSoundWaiter was called since the last
 // wait, or after limitInMs, whichever is first. It may return early; callers look again.
+// With no output open it is the player thread's wait for a wake or the limit (a file that plays
+// silently at its own pace because no output opened).
 void WaitForSoundProgress(uint32_t limitInMs);
 // Any thread: ends the player thread's current or next WaitForSoundProgress (a request was
 // posted).

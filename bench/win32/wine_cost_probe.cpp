@@ -18,10 +18,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/sound_device.h"
+#include "platform/directsound/directsound_api.h"
 #include "tests/e2e/win32/host_clock.h"
 
-using namespace talvero::platform;
+using namespace talvero::directsound;
 
 namespace {
 

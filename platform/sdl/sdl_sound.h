@@ -1,9 +1,28 @@
-// Settings of the SDL sound device beyond the sound seam, for tests, tools and benchmarks.
+// The sound output over SDL 2, in namespace talvero::sdl: the functions of the sound-output seam
+// (platform/sound_output.h, which says what each does), callable directly, so that a program can
+// choose SDL at run time or link it as its only output (sound_output_sdl_only.cpp); and the
+// settings of the SDL output beyond the seam, for tests, tools and benchmarks.
 #pragma once
 
 #include <cstdint>
 
+#include "platform/sound_output.h"
+
 namespace talvero::sdl {
+
+using platform::WindowHandle;
+
+int32_t OpenSoundOutput(WindowHandle owner, uint32_t sampleRate, uint32_t chunkFrames,
+                        uint32_t chunkCount);
+void CloseSoundOutput();
+int32_t WriteSoundChunk(uint32_t slot, const int16_t* frames);
+int32_t SilenceSoundRing();
+int32_t StartSoundOutput();
+int32_t StopSoundOutput();
+int32_t GetHeardChunk(uint32_t* slot);
+void WaitForSoundProgress(uint32_t limitInMs);
+void WakeSoundWaiter();
+int32_t SetSoundLevel(int32_t volumeInHundredthsDb);
 
 // Frames SDL asks the callback for at a time, for a ring opened at the given rate.
 uint16_t CallbackFramesFor(uint32_t sampleRate);
@@ -11,8 +30,8 @@ uint16_t CallbackFramesFor(uint32_t sampleRate);
 // Overrides the callback size for rings opened from now on (0 goes back to the default).
 void SetCallbackFrames(uint16_t frames);
 
-// Takes SDL's audio subsystem down, once every sound device is closed (the program's end, or a
-// test that changes the driver). The next open brings it up again.
+// Takes SDL's audio subsystem down, once the output is closed (the program's end, or a test that
+// changes the driver). The next open brings it up again.
 void ShutDownSound();
 
 }  // namespace talvero::sdl

@@ -33,10 +33,6 @@ uint32_t SoundRing::CursorBytes() const {
     return cursorFrame_.load(std::memory_order_acquire) * kFrameBytes;
 }
 
-void SoundRing::SetCursorBytes(uint32_t offset) {
-    cursorFrame_.store((offset % bytes_) / kFrameBytes, std::memory_order_release);
-}
-
 bool SoundRing::OverlapsNextCopy(uint32_t offset, uint32_t size, uint32_t spanBytes) const {
     if (size == 0 || spanBytes == 0) return false;
     if (size >= bytes_ || spanBytes >= bytes_) return true;

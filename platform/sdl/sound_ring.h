@@ -1,8 +1,8 @@
-// The looping ring behind the SDL sound device. The player thread locks regions of it and writes
-// 16-bit stereo frames; SDL's audio thread copies frames out at the play cursor, with the volume
-// applied, and moves the cursor on by what it copied.
+// The looping ring behind the SDL sound output. The player thread writes 16-bit stereo frames
+// into it; SDL's audio thread copies frames out at the play cursor, with the volume applied, and
+// moves the cursor on by what it copied.
 //
-// Ordering, without a lock between the two threads: the writer publishes each unlocked region
+// Ordering, without a lock between the two threads: the writer publishes each written region
 // with a release step that the reader acquires before it copies, and the reader moves the cursor
 // on (release) only after copying, so a writer that reads the cursor (acquire) and writes only
 // behind it never touches frames still being copied.
@@ -28,7 +28,6 @@ class SoundRing {
     void PublishWrites();
     // The play cursor as a byte offset: the first frame the next copy takes.
     uint32_t CursorBytes() const;
-    void SetCursorBytes(uint32_t offset);
     // True when [offset, offset + size) shares a byte with the `spanBytes` that a copy starting
     // at the cursor may read.
     bool OverlapsNextCopy(uint32_t offset, uint32_t size, uint32_t spanBytes) const;

@@ -1,6 +1,6 @@
-// DirectSound behind the sound seam. The seam's opaque device and buffer pointers are the COM
-// interface pointers themselves; results pass through unchanged, since the seam already speaks
-// DirectSound's HRESULT values.
+// Real DirectSound behind the DirectSound call list (platform/directsound/directsound_api.h). The
+// opaque device and buffer pointers are the COM interface pointers themselves; results pass
+// through unchanged, since the call list speaks DirectSound's HRESULT values.
 // Each of these builds on the one before.
 // clang-format off
 #include <windows.h>
@@ -8,9 +8,9 @@
 #include <dsound.h>
 // clang-format on
 
-#include "platform/sound_device.h"
+#include "platform/directsound/directsound_api.h"
 
-namespace talvero::platform {
+namespace talvero::directsound {
 
 // The engine describes buffers in the 20-byte form that leaves out the 3D-algorithm field;
 // DirectSound knows that form as DSBUFFERDESC1. On 64-bit Windows the pointer member makes the
@@ -122,4 +122,4 @@ void BufferRelease(SoundBuffer* buffer) {
     AsBuffer(buffer)->Release();
 }
 
-}  // namespace talvero::platform
+}  // namespace talvero::directsound

@@ -12,7 +12,7 @@
 #include "engine/player_thread.h"
 #include "engine/ring_buffer.h"
 #include "engine/sample_queues.h"
-#include "platform/sim/sim_sound.h"
+#include "platform/sim/sim_sound_output.h"
 #include "tests/fuzz/fuzz_input_file.h"
 #include "tests/support/heard_sound.h"
 #include "tests/support/reference_decoder.h"

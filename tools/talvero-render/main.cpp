@@ -1,11 +1,11 @@
 // talvero-render INPUT OUTPUT.wav
-// Plays INPUT through the player's engine into a simulated sound device on a virtual clock and
+// Plays INPUT through the player's engine into the simulated sound output on a virtual clock and
 // writes what a listener would hear, from the start of playback until the buffer stops.
 #include <cstdio>
 
 #include "engine/player_control.h"
 #include "engine/ring_underruns.h"
-#include "platform/sim/sim_sound.h"
+#include "platform/sim/sim_sound_output.h"
 #include "tools/talvero-render/wav_writer.h"
 
 namespace {

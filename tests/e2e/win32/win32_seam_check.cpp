@@ -11,13 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/directsound/directsound_api.h"
 #include "platform/file_reader.h"
 #include "platform/file_system.h"
 #include "platform/folder_listing.h"
 #include "platform/message_pump.h"
-#include "platform/sound_device.h"
 #include "platform/system_clock.h"
 
+using namespace talvero::directsound;
 using namespace talvero::platform;
 
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/pcm_conversion.h"
 #include "engine/player_state.h"
 #include "engine/ring_buffer.h"
-#include "platform/sim/sim_sound.h"
+#include "platform/sim/sim_directsound.h"
 #include "tests/support/fresh_state.h"
 
 namespace talvero {

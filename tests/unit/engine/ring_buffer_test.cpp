@@ -7,7 +7,8 @@
 #include "engine/ring_buffer.h"
 #include "engine/ring_underruns.h"
 #include "engine/sample_queues.h"
-#include "platform/sim/sim_sound.h"
+#include "platform/directsound/sound_output_directsound.h"
+#include "platform/sim/sim_directsound.h"
 #include "tests/support/fresh_state.h"
 
 namespace talvero {
@@ -92,9 +93,9 @@ TEST_F(RingBuffer, FailedOpeningLeavesNothingHeld) {
         EXPECT_EQ(OpenSoundDevice(nullptr), 0);
         EXPECT_EQ(g_deviceOpen, 0);
         EXPECT_EQ(sim::Snapshot().liveObjects, 0);
-        EXPECT_EQ(g_soundDevice, nullptr);
-        EXPECT_EQ(g_primaryBuffer, nullptr);
-        EXPECT_EQ(g_ringBuffer, nullptr);
+        EXPECT_EQ(directsound::g_soundDevice, nullptr);
+        EXPECT_EQ(directsound::g_primaryBuffer, nullptr);
+        EXPECT_EQ(directsound::g_ringBuffer, nullptr);
         EXPECT_EQ(SetBufferVolume(-500), 1);  // no ring: nothing to set, still 1
         // The next attempt succeeds.
         EXPECT_EQ(OpenSoundDevice(nullptr), 1);
@@ -194,12 +195,12 @@ TEST_F(RingBuffer, LostBufferIsRestoredOnceOrTheChunkKeepsItsOldContents) {
     Open();
     sim::SetPlayCursor(5 * 2940);
     QueueRamp(735 + 1);
-    sim::FailOnce(SoundOperation::Lock, platform::kSoundBufferLost);
+    sim::FailOnce(SoundOperation::Lock, directsound::kSoundBufferLost);
     FeedRingBuffer();
     EXPECT_EQ(ChunkSampleInRing(1, 0, 0), 1) << "written after Restore and a second Lock";
     EXPECT_EQ(sim::CallCount(SoundOperation::Lock), 3);  // open's silence, lost, retried
 
-    sim::FailAlways(SoundOperation::Lock, platform::kSoundBufferLost);
+    sim::FailAlways(SoundOperation::Lock, directsound::kSoundBufferLost);
     QueueRamp(735);
     FeedRingBuffer();
     EXPECT_EQ(g_writeChunk, 3) << "the write index moves on";

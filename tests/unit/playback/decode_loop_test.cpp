@@ -11,7 +11,8 @@
 #include "engine/ring_buffer.h"
 #include "engine/sample_queues.h"
 #include "platform/message_pump.h"
-#include "platform/sim/sim_sound.h"
+#include "platform/sim/sim_sound_output.h"
+#include "platform/sound_output.h"
 #include "tests/support/fresh_state.h"
 #include "tests/support/reference_decoder.h"
 #include "tests/support/temp_files.h"
@@ -40,7 +41,7 @@ class DecodeLoop : public testing::FreshState {
 TEST_F(DecodeLoop, StopRequestOnTheFirstPassDecodesNothing) {
     g_controlRequest = StopRequest;
     EXPECT_EQ(Decode("cbr44_stereo.mp3"), 0);
-    EXPECT_EQ(sim::Snapshot().devicesCreated, 0);
+    EXPECT_EQ(sim::Snapshot().outputsOpened, 0);
     EXPECT_FALSE(g_leftQueue.HasStorage());
     EXPECT_EQ(g_controlRequest.load(), StopRequest) << "the stop request stays";
 }
@@ -58,7 +59,7 @@ TEST_F(DecodeLoop, MessagesAreDispatchedBeforeDecodingAndQuitEndsTheRun) {
     sim::PostThreadMessageToPlayer({platform::kMessageQuit, 0, 0});
     EXPECT_EQ(Decode("cbr44_stereo.mp3"), -1) << "quit before the input was used up fails";
     EXPECT_EQ(sim::DispatchedMessageCount(), 4);
-    EXPECT_EQ(sim::Snapshot().devicesCreated, 0) << "no frame was decoded";
+    EXPECT_EQ(sim::Snapshot().outputsOpened, 0) << "no frame was decoded";
     EXPECT_FALSE(g_leftQueue.HasStorage());
 }
 
@@ -67,19 +68,63 @@ TEST_F(DecodeLoop, EmptyInputFinishesAtOnce) {
     g_bitRate = 64000;
     unsigned char guard[MAD_BUFFER_GUARD] = {};
     EXPECT_EQ(DecodeBuffer(guard, 0, nullptr), 0);
-    EXPECT_EQ(sim::Snapshot().devicesCreated, 0);
+    EXPECT_EQ(sim::Snapshot().outputsOpened, 0);
     EXPECT_EQ(g_sampleRate.load(), 32000);
     EXPECT_EQ(g_bitRate.load(), 64000);
 }
 
-TEST_F(DecodeLoop, DeviceOpensAfterTheFirstFrameIsQueued) {
-    // Fail every opening: the loop keeps decoding and retrying, and the samples pile up.
-    sim::FailAlways(sim::SoundOperation::Create);
-    EXPECT_EQ(Decode("mono22.mp3"), 0);
-    size_t decoded = DecodeReference(ReadFixture("mono22.mp3")).samples.size() / 2;
-    EXPECT_EQ(g_leftQueue.Size(), decoded);
-    EXPECT_GT(sim::CallCount(sim::SoundOperation::Create), 10);
+void PostStop(void*);
+
+// Without a sound output (no server, no card) the file still takes its own time: the output is
+// tried once for the file, not on every frame; the queues hold no more than a chunk and a frame
+// instead of the whole file; and the file ends when its sound would have.
+size_t queuedAt300Ms;
+void NoteQueuedSamples(void*) {
+    queuedAt300Ms = g_leftQueue.Size();
+}
+
+TEST_F(DecodeLoop, WithoutASoundOutputTheFilePlaysSilentlyAtItsOwnPace) {
+    sim::FailAlways(sim::OutputOperation::Open);
+    std::string path = folder_.Write("a.mp3", ReadFixture("mono22.mp3"));
+    queuedAt300Ms = SIZE_MAX;
+    sim::CallAtVirtualTime(300, NoteQueuedSamples, nullptr);
+    ASSERT_EQ(g_player.PlayFile(nullptr, path.c_str()), 1);
+
+    EXPECT_EQ(sim::CallCount(sim::OutputOperation::Open), 1) << "tried once, for the file";
+    EXPECT_EQ(g_sampleRate.load(), 22050);
     EXPECT_EQ(g_writeChunk, 1);
+    EXPECT_LE(queuedAt300Ms, 367u + 1152u) << "the queues stay bounded";
+    const size_t decoded = DecodeReference(ReadFixture("mono22.mp3")).samples.size() / 2;
+    const uint32_t durationMs = static_cast<uint32_t>(decoded * 1000 / 22050);
+    EXPECT_GE(sim::VirtualTimeMs(), durationMs) << "played at its own pace";
+    EXPECT_LE(sim::VirtualTimeMs(), durationMs + 20);
+    EXPECT_TRUE(sim::HeardSamples().empty());
+}
+
+// A silent file ends at once on a stop request; an output that opens meanwhile (a sound server
+// that started) plays the next file.
+void StartTheOutput(void*) {
+    sim::StopFailing(sim::OutputOperation::Open);
+}
+
+TEST_F(DecodeLoop, AnOutputThatAppearsMidFileIsUsedFromTheNextFile) {
+    sim::FailAlways(sim::OutputOperation::Open);
+    std::string path = folder_.Write("a.mp3", ReadFixture("cbr44_stereo.mp3"));
+    sim::CallAtVirtualTime(100, StartTheOutput, nullptr);
+    ASSERT_EQ(g_player.PlayFile(nullptr, path.c_str()), 1);
+    EXPECT_EQ(sim::CallCount(sim::OutputOperation::Open), 1);
+    EXPECT_TRUE(sim::HeardSamples().empty());
+
+    sim::CallAtVirtualTime(sim::VirtualTimeMs() + 200, PostStop, nullptr);
+    ASSERT_EQ(g_player.PlayFile(nullptr, path.c_str()), 1);
+    EXPECT_EQ(sim::CallCount(sim::OutputOperation::Open), 2);
+    EXPECT_FALSE(sim::HeardSamples().empty()) << "the second file is heard";
+
+    sim::FailAlways(sim::OutputOperation::Open);
+    const uint32_t stopAtMs = sim::VirtualTimeMs() + 200;
+    sim::CallAtVirtualTime(stopAtMs, PostStop, nullptr);
+    ASSERT_EQ(g_player.PlayFile(nullptr, path.c_str()), 1);
+    EXPECT_LE(sim::VirtualTimeMs(), stopAtMs + 1) << "a stop ends a silent file at once";
 }
 
 // Posts a request at a moment of virtual time, as the user interface would.
@@ -147,6 +192,24 @@ TEST_F(DecodeLoop, StopPostedWhileAVolumeIsBeingAppliedIsKept) {
     EXPECT_EQ(g_controlRequest.load(), StopRequest);
     // The volume is served at most a chunk after it was posted, the stop at most a chunk later.
     EXPECT_LE(HeardFrames(), 150u * 441 / 10 + 3 * 735) << "the stop was not lost";
+}
+
+// The ring writer waits on the output; a stop or a volume request ends that wait at once, so on
+// the virtual clock a woken wait takes no time.
+TEST_F(DecodeLoop, StopAndVolumeRequestsEndTheWritersWaitAtOnce) {
+    ASSERT_EQ(platform::OpenSoundOutput(nullptr, 44100, 735, 8), 1);  // not playing: no progress
+    const uint32_t start = sim::VirtualTimeMs();
+    platform::WaitForSoundProgress(50);
+    EXPECT_EQ(sim::VirtualTimeMs(), start + 50) << "nothing moves: the whole limit";
+    g_player.RequestVolume(-1000);
+    platform::WaitForSoundProgress(50);
+    EXPECT_EQ(sim::VirtualTimeMs(), start + 50) << "a volume request";
+    g_player.RequestStop();
+    platform::WaitForSoundProgress(50);
+    EXPECT_EQ(sim::VirtualTimeMs(), start + 50) << "a stop request";
+    platform::WaitForSoundProgress(50);
+    EXPECT_EQ(sim::VirtualTimeMs(), start + 100) << "one wake, one wait";
+    platform::CloseSoundOutput();
 }
 
 TEST_F(DecodeLoop, RequestsPostedBeforeTheFileStartsAreDropped) {

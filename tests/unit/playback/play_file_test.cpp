@@ -10,7 +10,7 @@
 #include "engine/player_control.h"
 #include "engine/player_state.h"
 #include "engine/ring_buffer.h"
-#include "platform/sim/sim_sound.h"
+#include "platform/sim/sim_sound_output.h"
 #include "tests/support/fresh_state.h"
 #include "tests/support/reference_decoder.h"
 #include "tests/support/temp_files.h"
@@ -148,8 +148,8 @@ TEST_F(PlayFile, FilesWithoutAFrameOpenNoDevice) {
         EXPECT_EQ(g_player.PlayFile(nullptr, path.c_str()), 1);
         ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(g_deviceOpen, 0);
-        EXPECT_EQ(sim::Snapshot().liveObjects, 0);
-        EXPECT_EQ(sim::Snapshot().devicesCreated, 1);
+        EXPECT_FALSE(sim::Snapshot().open);
+        EXPECT_EQ(sim::Snapshot().outputsOpened, 1);
         EXPECT_EQ(g_sampleRate.load(), 22050) << "rates keep the last device's values";
     }
 }
@@ -163,7 +163,7 @@ TEST_F(PlayFile, MissingFileTouchesNothing) {
         EXPECT_EQ(g_player.PlayFile(nullptr, path.c_str()), 0) << path;
         EXPECT_EQ(g_controlRequest.load(), VolumeRequest) << "the pending request is kept";
         EXPECT_EQ(g_deviceOpen, 1) << "the previous device stays open";
-        EXPECT_EQ(sim::Snapshot().devicesCreated, 1);
+        EXPECT_EQ(sim::Snapshot().outputsOpened, 1);
     }
 }
 
@@ -176,7 +176,7 @@ TEST_F(PlayFile, FileTooLargeForOneBlockIsRefused) {
     ASSERT_EQ(fputc(0, file), 0);
     fclose(file);
     EXPECT_EQ(g_player.PlayFile(nullptr, path.c_str()), 0);
-    EXPECT_EQ(sim::Snapshot().devicesCreated, 0);
+    EXPECT_EQ(sim::Snapshot().outputsOpened, 0);
 }
 
 TEST_F(PlayFile, RateChangeMidStreamKeepsTheFirstDevice) {
@@ -187,7 +187,7 @@ TEST_F(PlayFile, RateChangeMidStreamKeepsTheFirstDevice) {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(g_player.PlayFile(nullptr, path.c_str()), 1);
     ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(sim::Snapshot().devicesCreated, 1);
+    EXPECT_EQ(sim::Snapshot().outputsOpened, 1);
     EXPECT_EQ(sim::HeardSampleRate(), 44100u);
     ExpectHeardExactly(DecodeReference(joined));
 }
@@ -198,8 +198,8 @@ TEST_F(PlayFile, EachPlayOpensAFreshDeviceAndStartsWithEmptyQueues) {
     ASSERT_EQ(g_player.PlayFile(nullptr, first.c_str()), 1);
     size_t heardOfFirst = sim::HeardSamples().size();
     ASSERT_EQ(g_player.PlayFile(nullptr, second.c_str()), 1);
-    EXPECT_EQ(sim::Snapshot().devicesCreated, 2);
-    EXPECT_EQ(sim::Snapshot().liveObjects, 3) << "only the second file's device is held";
+    EXPECT_EQ(sim::Snapshot().outputsOpened, 2);
+    EXPECT_TRUE(sim::Snapshot().open) << "the second file's output is held";
     ExpectHeardExactly(DecodeReference(ReadFixture("mono22.mp3")), heardOfFirst);
 }
 

@@ -12,7 +12,8 @@
 #include "engine/player_state.h"
 #include "engine/player_thread.h"
 #include "platform/sim/sim_debug_output.h"
-#include "platform/sim/sim_sound.h"
+#include "platform/sim/sim_sound_output.h"
+#include "platform/system_clock.h"
 #include "tests/support/fresh_state.h"
 #include "tests/support/player_thread_runner.h"
 #include "tests/support/reference_decoder.h"
@@ -44,13 +45,13 @@ TEST_F(PlayerThread, PollTakesTheLatestRequestOrNone) {
     RequestPlay(mono_.c_str());
     WithdrawPlay();
     EXPECT_EQ(PollPlayRequestOnce(), 0) << "a withdrawn request plays nothing";
-    EXPECT_EQ(sim::Snapshot().devicesCreated, 0);
+    EXPECT_EQ(sim::Snapshot().outputsOpened, 0);
 
     RequestPlay(mono_.c_str());
     RequestPlay(stereo48_.c_str());
     EXPECT_EQ(PollPlayRequestOnce(), 1);
     EXPECT_EQ(sim::HeardSampleRate(), 48000u) << "the second request replaced the first";
-    EXPECT_EQ(sim::Snapshot().devicesCreated, 1);
+    EXPECT_EQ(sim::Snapshot().outputsOpened, 1);
     EXPECT_EQ(g_playRequest.load(), 0);
     EXPECT_EQ(g_decoding.load(), 0);
     EXPECT_EQ(PollPlayRequestOnce(), 0);
@@ -64,7 +65,7 @@ TEST_F(PlayerThread, RestWithdrawsAPendingRequestAndRefusesEveryLaterOne) {
     EXPECT_FALSE(RequestReplay());
     EXPECT_EQ(g_playRequest.load(), 0);
     EXPECT_EQ(PollPlayRequestOnce(), 0);
-    EXPECT_EQ(sim::Snapshot().devicesCreated, 0);
+    EXPECT_EQ(sim::Snapshot().outputsOpened, 0);
 }
 
 TEST_F(PlayerThread, MissingFileStillRaisesAndLowersDecoding) {
@@ -90,6 +91,57 @@ TEST_F(PlayerThread, EveryPlayReportsItsRingUnderruns) {
     EXPECT_EQ(sim::TakeDebugTexts(), expected);
 }
 
+// The idle player thread's wait lasts the poll period, unless a play request ends it: on the
+// virtual clock a woken wait takes no time at all.
+TEST_F(PlayerThread, PlayRequestEndsTheIdleWaitAtOnce) {
+    const uint32_t start = sim::VirtualTimeMs();
+    platform::SleepUntilWoken(kPlayRequestPollInMs);
+    EXPECT_EQ(sim::VirtualTimeMs(), start + kPlayRequestPollInMs) << "no request: the whole wait";
+
+    RequestPlay(mono_.c_str());
+    platform::SleepUntilWoken(kPlayRequestPollInMs);
+    EXPECT_EQ(sim::VirtualTimeMs(), start + kPlayRequestPollInMs) << "woken at once";
+    platform::SleepUntilWoken(kPlayRequestPollInMs);
+    EXPECT_EQ(sim::VirtualTimeMs(), start + 2 * kPlayRequestPollInMs) << "one wake, one wait";
+
+    WithdrawPlay();
+    platform::SleepUntilWoken(kPlayRequestPollInMs);
+    EXPECT_EQ(sim::VirtualTimeMs(), start + 3 * kPlayRequestPollInMs)
+        << "withdrawing a request is no reason to look";
+    BringPlayerToRest(0);
+    EXPECT_FALSE(RequestPlay(mono_.c_str()));
+    platform::SleepUntilWoken(kPlayRequestPollInMs);
+    EXPECT_EQ(sim::VirtualTimeMs(), start + 4 * kPlayRequestPollInMs) << "a refused request";
+}
+
+// The real loop, polling only every 5 s, takes a request at once; and a wake after its end flag
+// is set ends it at once too.
+TEST_F(PlayerThread, RealThreadTakesARequestWithoutWaitingForItsPoll) {
+    sim::SetClockMode(sim::ClockMode::RealTime);
+    using Clock = std::chrono::steady_clock;
+    std::atomic<Clock::rep> takenAt{0};
+    CallAfterNextTake(
+        [](void* context) {
+            static_cast<std::atomic<Clock::rep>*>(context)->store(
+                Clock::now().time_since_epoch().count());
+        },
+        &takenAt);
+    std::atomic<bool> ending{false};
+    std::thread player([&ending] { RunPlayerThread(ending, 5000); });
+    std::this_thread::sleep_for(50ms);  // into its first wait
+    const auto requestedAt = Clock::now();
+    RequestPlay((folder_.Path() + "/missing.mp3").c_str());
+    EXPECT_TRUE(WaitFor([&] { return takenAt.load() != 0; }, 4s));
+    EXPECT_LT(Clock::time_point(Clock::duration(takenAt.load())) - requestedAt, 1s);
+    EXPECT_TRUE(WaitFor([] { return g_decoding.load() == 0; }, 4s));
+
+    const auto endedAt = Clock::now();
+    ending = true;
+    platform::WakeSleeper();
+    player.join();
+    EXPECT_LT(Clock::now() - endedAt, 1s);
+}
+
 TEST_F(PlayerThread, RealThreadPlaysStopsAndPlaysAgain) {
     sim::SetClockMode(sim::ClockMode::RealTime);
     PlayerThreadRunner player(100);
@@ -105,7 +157,7 @@ TEST_F(PlayerThread, RealThreadPlaysStopsAndPlaysAgain) {
     RequestPlay(mono_.c_str());
     ASSERT_TRUE(WaitFor([] { return sim::HeardSampleRate() == 22050; }, 5s));
     ASSERT_TRUE(WaitFor([] { return g_decoding.load() == 0 && g_playRequest.load() == 0; }, 5s));
-    EXPECT_EQ(sim::Snapshot().devicesCreated, 2);
+    EXPECT_EQ(sim::Snapshot().outputsOpened, 2);
     EXPECT_FALSE(sim::Snapshot().playing);
 }
 
@@ -133,14 +185,14 @@ TEST_F(PlayerThread, RealThreadIsNotAtRestBetweenTakingARequestAndPlayingIt) {
     ASSERT_TRUE(WaitFor([&] { return gate.taken.load(); }, 5s));
     // The player stays held for the whole call.
     EXPECT_FALSE(BringPlayerToRest(300)) << "called at rest while it holds a request it took";
-    EXPECT_EQ(sim::Snapshot().devicesCreated, 0);
+    EXPECT_EQ(sim::Snapshot().outputsOpened, 0);
 
     gate.released = true;
     ASSERT_TRUE(BringPlayerToRest(5000));
-    const int devicesAtRest = sim::Snapshot().devicesCreated;
+    const int devicesAtRest = sim::Snapshot().outputsOpened;
     EXPECT_FALSE(RequestPlay(mono_.c_str())) << "no request is accepted at rest";
     std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(sim::Snapshot().devicesCreated, devicesAtRest) << "a file started after rest";
+    EXPECT_EQ(sim::Snapshot().outputsOpened, devicesAtRest) << "a file started after rest";
     EXPECT_FALSE(sim::Snapshot().playing);
     EXPECT_EQ(g_decoding.load(), 0);
     EXPECT_EQ(g_playRequest.load(), 0);

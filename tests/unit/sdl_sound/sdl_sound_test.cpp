@@ -1,7 +1,7 @@
-// The SDL sound device under the real engine's ring-buffer writer, heard through SDL's disk
+// The SDL sound output under the real engine's ring-buffer writer, heard through SDL's disk
 // driver: every frame the engine wrote must leave the callback exactly once, in order, scaled by
-// the volume, at each sample rate; Stop and Play keep the cursor as DirectSound does; closing
-// holds nothing; a missing driver or device fails the open with one line on standard error.
+// the volume, at each sample rate; Stop and Start keep the heard position; closing holds
+// nothing; a missing driver or device fails the open with one line on standard error.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -18,8 +18,8 @@
 #include "engine/ring_buffer.h"
 #include "engine/sample_queues.h"
 #include "platform/sdl/sdl_sound.h"
-#include "platform/sound_device.h"
 #include "tests/support/temp_files.h"
+#include "tests/support/wait_for.h"
 #include "tests/unit/sdl_sound/disk_output.h"
 
 namespace talvero {
@@ -118,42 +118,53 @@ TEST_F(SdlSound, EveryWrittenFrameLeavesTheCallbackOnceAtItsVolume) {
     }
 }
 
-// Straight through the seam: a ring of numbered frames, played, stopped, played again.
-TEST_F(SdlSound, StopHoldsTheCursorAndPlayGoesOnFromIt) {
-    using namespace platform;
+// Straight through the seam: a ring of numbered frames, played, stopped, played again. Each run
+// lasts until the heard chunk has moved on far enough, however slowly the machine runs it.
+TEST_F(SdlSound, StopHoldsTheCursorAndStartGoesOnFromIt) {
     constexpr uint32_t kRate = 44100;
-    constexpr uint32_t kRingFrames = 5880;  // 8/60 s
-    SoundDevice* device = nullptr;
-    SoundBuffer* ring = nullptr;
-    ASSERT_EQ(SoundCreate(&device), kSoundOk);
-    WaveFormat format{kWaveFormatPcm, 2, kRate, kRate * 4, 4, 16, 0};
-    BufferDescription description{20, 0x180C0, kRingFrames * 4, 0, &format};
-    ASSERT_EQ(SoundCreateBuffer(device, description, &ring), kSoundOk);
-    void* region = nullptr;
-    uint32_t regionBytes = 0;
-    ASSERT_EQ(BufferLock(ring, 0, kRingFrames * 4, &region, &regionBytes), kSoundOk);
-    auto* frames = static_cast<Frame*>(region);
-    for (uint32_t n = 0; n < kRingFrames; ++n)
-        frames[n] = SignalFrame(n);
-    ASSERT_EQ(BufferUnlock(ring, region, regionBytes), kSoundOk);
+    constexpr uint32_t kChunkFrames = 735;
+    constexpr uint32_t kChunkCount = 8;
+    constexpr uint32_t kRingFrames = kChunkFrames * kChunkCount;  // 8/60 s
+    ASSERT_EQ(sdl::OpenSoundOutput(nullptr, kRate, kChunkFrames, kChunkCount), 1);
+    std::vector<Frame> chunk(kChunkFrames);
+    for (uint32_t slot = 0; slot < kChunkCount; ++slot) {
+        for (uint32_t n = 0; n < kChunkFrames; ++n)
+            chunk[n] = SignalFrame(slot * kChunkFrames + n);
+        ASSERT_EQ(sdl::WriteSoundChunk(slot, reinterpret_cast<const int16_t*>(chunk.data())), 1);
+    }
+    // Plays until the heard chunk has moved on by at least `chunks`, within a generous limit;
+    // the chunks it moved on by.
+    auto playFor = [](uint32_t chunks) {
+        uint32_t last = 0, moved = 0;
+        EXPECT_EQ(sdl::GetHeardChunk(&last), 1);
+        EXPECT_EQ(sdl::StartSoundOutput(), 1);
+        bool heard = testing::WaitFor(
+            [&] {
+                uint32_t now = last;
+                sdl::GetHeardChunk(&now);
+                moved += (now + kChunkCount - last) % kChunkCount;
+                last = now;
+                return moved >= chunks;
+            },
+            10s);
+        EXPECT_EQ(sdl::StopSoundOutput(), 1);
+        EXPECT_TRUE(heard) << "the heard chunk moved on by " << moved << " of " << chunks;
+        return moved;
+    };
 
-    ASSERT_EQ(BufferPlay(ring, kPlayLooping), kSoundOk);
-    std::this_thread::sleep_for(100ms);
-    ASSERT_EQ(BufferStop(ring), kSoundOk);
+    playFor(3);
     uint32_t stoppedAt = 0, afterPause = 0, end = 0;
-    BufferGetCurrentPosition(ring, &stoppedAt);
+    sdl::GetHeardChunk(&stoppedAt);
     std::this_thread::sleep_for(50ms);
-    BufferGetCurrentPosition(ring, &afterPause);
+    sdl::GetHeardChunk(&afterPause);
     EXPECT_EQ(afterPause, stoppedAt);
-    ASSERT_EQ(BufferPlay(ring, kPlayLooping), kSoundOk);
-    std::this_thread::sleep_for(100ms);
-    ASSERT_EQ(BufferStop(ring), kSoundOk);
-    BufferGetCurrentPosition(ring, &end);
-    BufferRelease(ring);
-    SoundRelease(device);
+    // More than the rest of the lap: the two runs together go around the ring.
+    playFor(kChunkCount + 1);
+    sdl::GetHeardChunk(&end);
+    sdl::CloseSoundOutput();
 
     // Two runs of sound with the pause between; together they go on around the ring from frame
-    // 0, the second starting where the first stopped, and end at the cursor.
+    // 0, the second starting where the first stopped, and end in the chunk heard last.
     int gaps = -1;
     std::vector<Frame> heard = testing::SoundingFrames(testing::ReadFrames(output_), &gaps);
     EXPECT_EQ(gaps, 1);
@@ -162,8 +173,7 @@ TEST_F(SdlSound, StopHoldsTheCursorAndPlayGoesOnFromIt) {
         expected.push_back(SignalFrame(n % kRingFrames));
     EXPECT_EQ(testing::Difference(heard, expected), "");
     EXPECT_GT(heard.size(), kRingFrames);  // it went around
-    EXPECT_EQ(heard.size() % kRingFrames, end / 4);
-    EXPECT_NE(stoppedAt, end);
+    EXPECT_EQ(heard.size() % kRingFrames / kChunkFrames, end);
 }
 
 // An open device writes to the file all the time, silence while stopped; a closed one no more.
@@ -180,8 +190,8 @@ TEST_F(SdlSound, CloseWhilePlayingReleasesTheDevice) {
     StartBuffer();
     CloseSoundDevice();
     EXPECT_EQ(g_deviceOpen, 0);
-    EXPECT_EQ(g_ringBuffer, nullptr);
-    EXPECT_EQ(g_soundDevice, nullptr);
+    uint32_t slot = 0;
+    EXPECT_EQ(sdl::GetHeardChunk(&slot), 0) << "nothing is held";
     EXPECT_FALSE(fileGrows());
 
     // The next file opens a device again, at its own rate.
@@ -223,9 +233,8 @@ TEST_F(SdlSound, WithoutDriverOrDeviceTheOpenFailsWithOneLine) {
         for (int attempt = 0; attempt < 3; ++attempt) {
             EXPECT_EQ(OpenSoundDevice(nullptr), 0);
             EXPECT_EQ(g_deviceOpen, 0);
-            EXPECT_EQ(g_soundDevice, nullptr);
-            EXPECT_EQ(g_primaryBuffer, nullptr);
-            EXPECT_EQ(g_ringBuffer, nullptr);
+            uint32_t slot = 0;
+            EXPECT_EQ(sdl::GetHeardChunk(&slot), 0) << "nothing is held";
         }
         std::string printed = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;

@@ -18,7 +18,7 @@
 #include "engine/player_control.h"
 #include "engine/player_state.h"
 #include "engine/ring_buffer.h"
-#include "platform/sim/sim_sound.h"
+#include "platform/sim/sim_sound_output.h"
 #include "tests/support/fresh_state.h"
 #include "tests/support/player_thread_runner.h"
 #include "tests/support/reference_decoder.h"
@@ -176,7 +176,7 @@ class PlayerThreadStress : public testing::FreshState {
     void ExpectNothingMoreStarts(int devicesCreated) {
         std::this_thread::sleep_for(kQuietPeriod);
         EXPECT_TRUE(PlayerIdle());
-        EXPECT_EQ(sim::Snapshot().devicesCreated, devicesCreated);
+        EXPECT_EQ(sim::Snapshot().outputsOpened, devicesCreated);
         EXPECT_FALSE(sim::Snapshot().playing);
     }
 
@@ -187,13 +187,13 @@ class PlayerThreadStress : public testing::FreshState {
         const Track* track = &tracks_[0];
         while (track->sampleRate == lastRate)
             track = &tracks_[OneIn(random_, 2) ? 1 : 2];
-        const int devicesBefore = sim::Snapshot().devicesCreated;
+        const int devicesBefore = sim::Snapshot().outputsOpened;
         const int32_t volume = RandomVolume(random_);
         heardSamples = 0;
         g_player.RequestVolume(volume);
         RequestPlay(track->path.c_str());
         EXPECT_TRUE(WaitUntilIdle());
-        EXPECT_EQ(sim::Snapshot().devicesCreated, devicesBefore + 1);
+        EXPECT_EQ(sim::Snapshot().outputsOpened, devicesBefore + 1);
         EXPECT_EQ(sim::HeardSampleRate(), track->sampleRate) << track->path << " was played last";
         EXPECT_GE(heardSamples.load(), track->samples) << "it was heard whole";
         EXPECT_EQ(sim::Snapshot().volume, volume);
@@ -204,7 +204,7 @@ class PlayerThreadStress : public testing::FreshState {
 
     // Stop while a file plays: it is cut short and nothing more plays.
     int CheckStopWins() {
-        const int devicesBefore = sim::Snapshot().devicesCreated;
+        const int devicesBefore = sim::Snapshot().outputsOpened;
         heardSamples = 0;
         RequestPlay(longTrack_.path.c_str());
         EXPECT_TRUE(WaitFor([] { return heardSamples.load() > 0; }, kIdleLimit));
@@ -218,11 +218,11 @@ class PlayerThreadStress : public testing::FreshState {
     // Play withdrawn at once: whether or not the player took it in between, nothing is left
     // pending and at most that one file started.
     int CheckWithdrawnPlay() {
-        const int devicesBefore = sim::Snapshot().devicesCreated;
+        const int devicesBefore = sim::Snapshot().outputsOpened;
         RequestPlay(tracks_[1].path.c_str());
         WithdrawPlay();
         EXPECT_TRUE(WaitUntilIdle());
-        const int devicesAfter = sim::Snapshot().devicesCreated;
+        const int devicesAfter = sim::Snapshot().outputsOpened;
         EXPECT_LE(devicesAfter, devicesBefore + 1);
         ExpectNothingMoreStarts(devicesAfter);
         return 2;
@@ -249,7 +249,7 @@ class PlayerThreadStress : public testing::FreshState {
             EXPECT_TRUE(WaitUntilIdle());
             EXPECT_EQ(sim::Snapshot().volume, volume) << "the next file plays at the new volume";
         }
-        ExpectNothingMoreStarts(sim::Snapshot().devicesCreated);
+        ExpectNothingMoreStarts(sim::Snapshot().outputsOpened);
         return 3;
     }
 
@@ -292,7 +292,7 @@ TEST_F(PlayerThreadStress, RealThreadTakesTensOfThousandsOfRequestsAndTheLastOne
 
     const auto seconds = std::chrono::duration<double>(Clock::now() - start).count();
     std::cout << posted << " requests posted in " << seconds << " s, "
-              << sim::Snapshot().devicesCreated << " files opened a sound device\n";
+              << sim::Snapshot().outputsOpened << " files opened a sound device\n";
     RecordProperty("requestsPosted", posted);
 }
 
@@ -337,7 +337,7 @@ TEST_F(PlayerThreadStress, RealThreadShutdownWhileRequestsArriveLeavesThePlayerA
         EXPECT_TRUE(rested) << "the player did not come to rest";
         atRest = true;
         if (rested) CloseSoundDevice();
-        const int devicesAtRest = sim::Snapshot().devicesCreated;
+        const int devicesAtRest = sim::Snapshot().outputsOpened;
         std::this_thread::sleep_for(kQuietPeriod);
         stopPosting = true;
         poster.join();
@@ -346,8 +346,8 @@ TEST_F(PlayerThreadStress, RealThreadShutdownWhileRequestsArriveLeavesThePlayerA
         EXPECT_EQ(acceptedAtRest.load(), 0);
         EXPECT_EQ(g_playRequest.load(), 0);
         EXPECT_EQ(g_decoding.load(), 0);
-        EXPECT_EQ(sim::Snapshot().devicesCreated, devicesAtRest) << "a file started after rest";
-        EXPECT_FALSE(sim::Snapshot().deviceExists) << "the device closed at exit stays closed";
+        EXPECT_EQ(sim::Snapshot().outputsOpened, devicesAtRest) << "a file started after rest";
+        EXPECT_FALSE(sim::Snapshot().open) << "the device closed at exit stays closed";
         if (HasFailure()) return;
 
         // The next round is another run of the program.

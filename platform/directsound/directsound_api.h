@@ -1,13 +1,18 @@
-// The sound-output seam: the DirectSound calls the engine makes, as plain functions.
-// Each platform folder implements them (win32: real DirectSound; sim: a simulated device).
-// Results are DirectSound's HRESULT values: 0 for success, a negative code for failure.
+// The DirectSound calls the Windows sound output makes, as plain functions: the interface under
+// the DirectSound sequence (sound_output_directsound.cpp), which implements the sound-output seam
+// of platform/sound_output.h over it. platform/win32 implements these with real DirectSound;
+// platform/sim simulates them, so that the sequence is tested on Linux.
+// Results are DirectSound's HRESULT values: 0 for success, a negative code for failure; they are
+// translated into the seam's results in one place, the sequence.
 #pragma once
 
 #include <cstdint>
 
-namespace talvero::platform {
+#include "platform/sound_output.h"
 
-using WindowHandle = void*;
+namespace talvero::directsound {
+
+using platform::WindowHandle;
 using SoundResult = int32_t;
 
 struct SoundDevice;  // IDirectSound
@@ -65,4 +70,4 @@ SoundResult BufferSetVolume(SoundBuffer* buffer, int32_t volumeInHundredthsDb);
 SoundResult BufferGetCurrentPosition(SoundBuffer* buffer, uint32_t* playCursorInBytes);
 void BufferRelease(SoundBuffer* buffer);
 
-}  // namespace talvero::platform
+}  // namespace talvero::directsound

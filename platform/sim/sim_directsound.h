@@ -1,0 +1,66 @@
+// The simulated DirectSound: the calls of platform/directsound/directsound_api.h on a simulated
+// device, so that the Windows program's DirectSound sequence is tested on Linux. Control and
+// inspection for those tests; what is heard and the clock are in sim_sound.h and sim_clock.h.
+//
+// The device behaves like an ideal DirectSound device (sim_sound.h): one looping buffer whose
+// play cursor moves only while the buffer plays. Any operation can be made to fail, once or for
+// good, with any result code.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/directsound/directsound_api.h"
+#include "platform/sim/sim_sound.h"
+
+namespace talvero::sim {
+
+enum class SoundOperation {
+    Create,
+    CooperativeLevel,
+    PrimaryBuffer,
+    SetFormat,
+    RingBuffer,
+    Lock,
+    Unlock,
+    Play,
+    Stop,
+    GetCurrentPosition,
+    Count
+};
+
+// What the device looks like from outside.
+struct SoundDeviceSnapshot {
+    bool deviceExists = false;
+    bool primaryExists = false;
+    bool ringExists = false;
+    bool playing = false;
+    platform::WindowHandle cooperativeWindow = nullptr;
+    uint32_t cooperativeLevel = 0;
+    directsound::WaveFormat primaryFormat{};
+    directsound::WaveFormat ringFormat{};
+    uint32_t ringFlags = 0;
+    uint32_t ringBytes = 0;
+    uint32_t playCursorInBytes = 0;
+    int32_t volume = 0;
+    int devicesCreated = 0;  // successful SoundCreate calls since the last reset
+    int liveObjects = 0;     // objects created and not yet released
+};
+
+// The next call of the operation fails with the code (once), or every call does (forever).
+void FailOnce(SoundOperation operation,
+              directsound::SoundResult code = directsound::kSoundGenericError);
+void FailAlways(SoundOperation operation,
+                directsound::SoundResult code = directsound::kSoundGenericError);
+void StopFailing(SoundOperation operation);
+
+int CallCount(SoundOperation operation);
+
+SoundDeviceSnapshot Snapshot();
+// The ring's bytes as they are now (empty when there is no ring).
+std::vector<uint8_t> RingContents();
+
+// Puts the play cursor at a byte offset without playing anything.
+void SetPlayCursor(uint32_t offsetInBytes);
+
+}  // namespace talvero::sim

@@ -1,0 +1,50 @@
+// The simulated sound output: the seam of platform/sound_output.h itself, on the simulated
+// clock, for the engine's playback tests and the render tool. Control and inspection; what is
+// heard and the clock are in sim_sound.h and sim_clock.h.
+//
+// WaitForSoundProgress on the virtual clock moves the clock on a millisecond at a time until the
+// heard chunk changes, a wake arrives or the limit is reached, so a whole file plays in no real
+// time; in real-time mode it really waits for the same. Any operation of the seam can be made to
+// fail, once or for good.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/sim/sim_sound.h"
+#include "platform/sound_output.h"
+
+namespace talvero::sim {
+
+enum class OutputOperation { Open, Write, Silence, Start, Stop, HeardChunk, SetLevel, Count };
+
+// What the output looks like from outside.
+struct SoundOutputSnapshot {
+    bool open = false;
+    bool playing = false;
+    platform::WindowHandle owner = nullptr;
+    uint32_t sampleRate = 0;
+    uint32_t chunkFrames = 0;
+    uint32_t chunkCount = 0;
+    uint32_t heardFrame = 0;  // the frame of the ring being heard
+    int32_t volume = 0;
+    int outputsOpened = 0;  // successful opens since the last reset
+};
+
+// The next call of the operation fails (once), or every call does (forever).
+void FailOnce(OutputOperation operation);
+void FailAlways(OutputOperation operation);
+void StopFailing(OutputOperation operation);
+
+int CallCount(OutputOperation operation);
+// Calls of WaitForSoundProgress since the last reset.
+int WaitCallCount();
+
+SoundOutputSnapshot Snapshot();
+// The ring's bytes as they are now: interleaved 16-bit left and right samples.
+std::vector<uint8_t> RingContents();
+
+// Puts the heard position at a frame of the ring without playing anything.
+void SetHeardFrame(uint32_t frame);
+
+}  // namespace talvero::sim
