@@ -1,6 +1,7 @@
 // The sound seam of the Linux program, forwarded to the output chosen at the first call.
 #include "platform/linux/sound_output_choice.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,8 +19,9 @@ const SoundOutputFunctions kPulse = TALVERO_SOUND_OUTPUT_FUNCTIONS(pulse, "pulse
 const SoundOutputFunctions kSdl = TALVERO_SOUND_OUTPUT_FUNCTIONS(sdl, "sdl");
 
 std::once_flag chosenOnce;
-// Set once, under chosenOnce, before any thread reads it.
-const SoundOutputFunctions* chosen;
+// Set once, under chosenOnce; read after it, or alone by the shutdown (nothing to end when no
+// output was ever chosen).
+std::atomic<const SoundOutputFunctions*> chosen{nullptr};
 
 void Choose() {
     const char* forced = std::getenv("TALVERO_SOUND_OUTPUT");
@@ -33,14 +35,15 @@ void Choose() {
                          forced);
         }
         // Asking costs one connection attempt, which the pulse output then keeps.
-        chosen = pulse::ServerAnswers() ? &kPulse : &kSdl;
-        if (chosen == &kSdl) pulse::ShutDownSound();
+        bool serverAnswers = pulse::ServerAnswers();
+        if (!serverAnswers) pulse::ShutDownSound();
+        chosen = serverAnswers ? &kPulse : &kSdl;
     }
 }
 
 const SoundOutputFunctions& Chosen() {
     std::call_once(chosenOnce, Choose);
-    return *chosen;
+    return *chosen.load();
 }
 
 }  // namespace
@@ -50,7 +53,7 @@ const char* ChosenSoundOutput() {
 }
 
 void ShutDownSoundOutput() {
-    Chosen().shutDown();
+    if (const SoundOutputFunctions* output = chosen.load()) output->shutDown();
 }
 
 int32_t OpenSoundOutput(WindowHandle owner, uint32_t sampleRate, uint32_t chunkFrames,

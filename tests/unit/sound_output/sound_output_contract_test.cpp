@@ -13,6 +13,9 @@
 
 #include "platform/linux/sound_output_functions.h"
 #include "platform/pulse/pulse_sound.h"
+#include "platform/sdl/sdl_sound.h"
+#include "platform/sim/sim_sound.h"
+#include "tests/support/temp_files.h"
 #include "tests/unit/sound_output/pulse_server.h"
 
 namespace talvero {
@@ -29,10 +32,24 @@ struct Output {
     bool realTime;  // its heard slot moves with the host's clock
 };
 
-// The outputs, with what each needs around it (a server of its own, a driver).
+// The simulated output is the seam's own functions in this program (it plays on the virtual
+// clock, which its wait moves on); it has nothing to end.
+void ResetSimulatedOutput() {
+    sim::ResetSoundDevice();
+}
+const SoundOutputFunctions kSimulated = {
+    "sim", platform::OpenSoundOutput, platform::CloseSoundOutput, platform::WriteSoundChunk,
+    platform::SilenceSoundRing, platform::StartSoundOutput, platform::StopSoundOutput,
+    platform::GetHeardChunk, platform::WaitForSoundProgress, platform::WakeSoundWaiter,
+    platform::SetSoundLevel, ResetSimulatedOutput};
+
+// The outputs, with what each needs around it: libpulse a server of the suite's own, SDL its disk
+// driver (which writes what it plays to a file, in real time).
 std::vector<Output> Outputs() {
     return {
+        {kSimulated, false},
         {TALVERO_SOUND_OUTPUT_FUNCTIONS(pulse, "pulse"), true},
+        {TALVERO_SOUND_OUTPUT_FUNCTIONS(sdl, "sdl"), true},
     };
 }
 
@@ -61,17 +78,26 @@ class SoundOutputContract : public ::testing::TestWithParam<Case> {
     static void SetUpTestSuite() {
         server_ = new testing::PulseServer;
         serverUp_ = server_->Start(44100);
+        scratch_ = new testing::TempFolder;
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", scratch_->PathOf("sdl.raw").c_str(), 1);
     }
     static void TearDownTestSuite() {
         for (const Output& output : Outputs())
             output.functions.shutDown();
         delete server_;
         server_ = nullptr;
+        delete scratch_;
+        scratch_ = nullptr;
     }
     void SetUp() override {
+        ResetSimulatedOutput();
         ASSERT_TRUE(serverUp_) << "the test's sound server did not start";
     }
-    void TearDown() override { GetParam().output.functions.close(); }
+    void TearDown() override {
+        GetParam().output.functions.close();
+        ResetSimulatedOutput();
+    }
 
     static uint32_t Heard(const SoundOutputFunctions& output) {
         uint32_t slot = 99;
@@ -81,10 +107,12 @@ class SoundOutputContract : public ::testing::TestWithParam<Case> {
 
     static testing::PulseServer* server_;
     static bool serverUp_;
+    static testing::TempFolder* scratch_;
 };
 
 testing::PulseServer* SoundOutputContract::server_ = nullptr;
 bool SoundOutputContract::serverUp_ = false;
+testing::TempFolder* SoundOutputContract::scratch_ = nullptr;
 
 TEST_P(SoundOutputContract, PlaysTheRingLoopingAcrossTheWrapAndStopsWhereItIs) {
     const SoundOutputFunctions& output = GetParam().output.functions;
@@ -129,8 +157,9 @@ TEST_P(SoundOutputContract, PlaysTheRingLoopingAcrossTheWrapAndStopsWhereItIs) {
     EXPECT_EQ(laps, kLapsToPlay) << "the heard slot stopped moving at " << last;
     EXPECT_GE(steps, 8) << "the heard slot moved in too few steps";
     if (GetParam().output.realTime) {
-        // Not faster than the sound itself: a lap lasts 8/60 s.
-        EXPECT_GE(elapsed, std::chrono::milliseconds(kLapsToPlay * 1000 * 8 / 60 - 20));
+        // Not faster than the sound itself: a lap lasts 8/60 s. SDL's cursor is where its
+        // callback copied to, up to two callbacks (21 ms) ahead of the sound from the start.
+        EXPECT_GE(elapsed, std::chrono::milliseconds(kLapsToPlay * 1000 * 8 / 60 - 2 * 1000 / 60));
     }
 
     ASSERT_EQ(output.stop(), 1);
