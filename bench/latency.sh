@@ -7,11 +7,12 @@
 # and checks that the recording holds the file exactly, 10 dB quieter after the press, and
 # silence after the stop. Then, as many rounds again, the sound path's own share: a small
 # program starts a buffer holding a tone through the same sound seam and stops it a second
-# later, stamping both calls (bench/win32 under Wine; bench/sdl natively).
+# later, stamping both calls (bench/win32 under Wine; bench/pulse natively, the Linux program's
+# default output).
 #
 # usage: bench/latency.sh [--linux] [ROUNDS]    (default 20)
 #   without --linux: the Windows program under Wine (needs scripts/build-windows.sh x86_64)
-#   --linux: the Linux program, talvero, with its SDL sound on the sink
+#   --linux: the Linux program, talvero, with its libpulse sound on the sink
 # Output: a table on stdout and in build/bench-results/latency.md (latency-linux.md).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,14 +32,14 @@ export E2E_SOURCE_DIR="$root" E2E_NATIVE_BUILD="$root/build/native"
 if [ "$linux" -eq 1 ]; then
     cmake --preset native -DTALVERO_BUILD_BENCH=ON >/dev/null
     cmake --build --preset native -j2 \
-        --target talvero talvero_e2e_qt_driver talvero_sdl_sound_probe >/dev/null
+        --target talvero talvero_e2e_qt_driver talvero_pulse_sound_probe >/dev/null
     timings="$results/latency-linux-rounds.txt"
-    floor="$results/latency-linux-sdl-rounds.txt"
-    programName="talvero (Linux)"
-    floorName="SDL sound alone"
+    floor="$results/latency-linux-pulse-rounds.txt"
+    programName="talvero (Linux, libpulse)"
+    floorName="the libpulse output alone"
     # shellcheck source=../tests/e2e/linux/harness.sh
     source tests/e2e/linux/harness.sh
-    floor_probe() { "$root/build/native/bench/talvero_sdl_sound_probe" edges 0; }
+    floor_probe() { "$root/build/native/bench/talvero_pulse_sound_probe" edges; }
 else
     TALVERO_BUILD_BENCH=ON scripts/build-windows.sh x86_64 >/dev/null
     timings="$results/latency-rounds.txt"

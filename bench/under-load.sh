@@ -65,10 +65,12 @@ play_loaded() {
     kill -0 "$program_pid" 2>/dev/null || fail "$name ended before the end of the measurement"
     # The machine's own load beside the hogs: the load average over the last minutes of the run.
     loads[$name]=$(cut -d' ' -f1-3 /proc/loadavg)
+    # The recording ends while the player still plays, so that its last play is cut off by the
+    # end of the recording (which the check allows), not by the player's end.
+    e2e_record_stop
     kill "$program_pid"
     wait "$program_pid" 2>/dev/null || true
     program_pid=""
-    e2e_record_stop
     stop_hogs
 }
 declare -A loads

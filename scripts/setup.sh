@@ -22,7 +22,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 private_pulseaudio="$root/build/tools/pulseaudio"
 
 declare -A PACKAGES=(
-    [native]="build-essential cmake pkg-config libgtest-dev libmad0-dev qt6-base-dev libsdl2-dev desktop-file-utils appstream"
+    [native]="build-essential cmake pkg-config libgtest-dev libmad0-dev qt6-base-dev libpulse-dev libsdl2-dev desktop-file-utils appstream"
     [display]="xvfb"
     [fixtures]="lame sox"
     [windows]="g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix dpkg-dev"

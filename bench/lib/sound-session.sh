@@ -5,6 +5,7 @@
 #   sound_session_start RATE   makes $scratch, starts the sound server; exports PULSE_SERVER
 #   e2e_record_start BASE / e2e_record_stop, and $CHECK    (tests/e2e/harness.sh)
 #   process_ticks PID          user + system clock ticks of a process so far (0 once gone)
+#   process_switches PID       context switches of a process's threads so far
 # Everything started is stopped on exit, by process id.
 
 # The harness names the Windows build too; nothing here uses it.
@@ -25,4 +26,9 @@ sound_session_start() {
 process_ticks() {
     { sed 's/.*) //' "/proc/$1/stat" || echo "x 0 0 0 0 0 0 0 0 0 0 0 0"; } 2>/dev/null |
         awk '{ print $12 + $13 }'
+}
+
+process_switches() {
+    cat /proc/"$1"/task/*/status 2>/dev/null |
+        awk '/^(non)?voluntary_ctxt_switches:/ { n += $2 } END { print n + 0 }'
 }

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "platform/sdl/sdl_sound.h"
+#include "platform/linux/sound_output_choice.h"
 #include "ui/qt/command_line.h"
 #include "ui/qt/exit_signals.h"
 #include "ui/qt/program.h"
@@ -19,8 +19,9 @@ int main(int argc, char** argv) {
     // Ties the window to talvero.desktop, whose icon a Wayland desktop then shows for it.
     QGuiApplication::setDesktopFileName(QStringLiteral("talvero"));
     exitStatus = talvero::RunProgram();
-    // The device was closed when the player came to rest; SDL's audio ends with the program.
-    talvero::sdl::ShutDownSound();
+    // The output was closed when the player came to rest; its connection to the sound server
+    // (or SDL's audio) ends with the program.
+    talvero::platform::ShutDownSoundOutput();
     talvero::EndByTheExitSignal();
     return exitStatus;
 }

@@ -2,8 +2,10 @@
 # takes the shared harness (tests/e2e/harness.sh: the display and sound server start-up, the
 # recorder, the sound checks and the driver protocol) and replaces what concerns the program:
 # the real `talvero` runs natively with the driver loaded into it, keeps its files in a
-# configuration folder of the test's own, and plays through SDL to the test's null sink. So the
-# scenarios of tests/e2e/scenarios that do not depend on the Windows program run here as well.
+# configuration folder of the test's own, and plays through libpulse to the test's null sink. So
+# the scenarios of tests/e2e/scenarios that do not depend on the Windows program run here as
+# well. Its recordings are checked strictly: between libpulse and the null sink nothing drops
+# sound, so the allowances for Wine's sound path do not apply.
 #
 # Needs: E2E_SOURCE_DIR, E2E_NATIVE_BUILD.
 
@@ -11,8 +13,16 @@
 E2E_WINDOWS_BUILD=${E2E_WINDOWS_BUILD:-/nonexistent}
 # shellcheck source=../harness.sh
 source "$E2E_SOURCE_DIR/tests/e2e/harness.sh"
+# PipeWire's pulse server instead of PulseAudio, when asked for.
+if [ "${E2E_SOUND_SERVER:-pulseaudio}" = pipewire ]; then
+    # shellcheck source=pipewire-session.sh
+    source "$E2E_SOURCE_DIR/tests/e2e/linux/pipewire-session.sh"
+fi
 readonly TALVERO="$E2E_NATIVE_BUILD/bin/talvero"
 readonly QT_DRIVER="$E2E_NATIVE_BUILD/tests/e2e/linux/libtalvero_e2e_qt_driver.so"
+export TALVERO_E2E_STRICT_SOUND=1
+# The sound output under test; a harness may set sdl for the fallback.
+E2E_SOUND_OUTPUT=${E2E_SOUND_OUTPUT:-pulse}
 
 config=""  # XDG_CONFIG_HOME of the program; its files are in $config/talvero
 
@@ -47,11 +57,13 @@ expect_only_stored_files_written() {
     expect_equal "$(ls -A "$1" | tr '\n' ' ')" "" "the files in the start folder"
 }
 
-# Starts the program in folder $1 and waits for its window. SDL takes the test's sound server.
+# Starts the program in folder $1 and waits for its window, on the test's sound server (named by
+# PULSE_SERVER), through the output forced so that a fallback cannot pass unnoticed.
 e2e_start_program() {
     # TALVERO_DEBUG: the program's diagnostic lines (its ring underrun count after every play)
     # go to its log, where expect_no_program_underruns reads them.
-    (cd "$1" && XDG_CONFIG_HOME="$config" SDL_AUDIODRIVER=pulseaudio TALVERO_DEBUG=1 \
+    (cd "$1" && XDG_CONFIG_HOME="$config" TALVERO_SOUND_OUTPUT="$E2E_SOUND_OUTPUT" \
+        SDL_AUDIODRIVER=pulseaudio TALVERO_DEBUG=1 \
         TALVERO_E2E_DRIVER_IN="$scratch/driver.in" TALVERO_E2E_DRIVER_OUT="$scratch/driver.out" \
         LD_PRELOAD="$QT_DRIVER" exec "$TALVERO") >>"$scratch/program.log" 2>&1 &
     program_pid=$!

@@ -33,6 +33,9 @@
 //       after each command (host-clock microseconds) the recording shows its effect: the file's
 //       first frame, the change of level and the last sound
 //
+// With TALVERO_E2E_STRICT_SOUND=1 in the environment, no dropout of the sound path is allowed
+// (the Linux program's recordings): see SetStrict in tests/e2e/tools/sound_check.h.
+//
 // RECORDING is the base name of the files that talvero_e2e_stamp wrote; RATE the sink's rate.
 // A FILE ending in ".s16" is not an MP3 file but another player's decoding of one (raw 16-bit
 // stereo), for checking that player's recording the same way (the benchmarks' anchor).
@@ -69,6 +72,8 @@ int Usage() {
 int main(int argc, char** argv) {
     using namespace talvero::e2e;
     if (argc < 3) return Usage();
+    const char* strict = std::getenv("TALVERO_E2E_STRICT_SOUND");
+    SetStrict(strict != nullptr && std::string(strict) == "1");
     const std::string action = argv[1];
     if (action == "info" && argc == 3) {
         Expected expected = LoadExpected(argv[2]);

@@ -21,6 +21,8 @@ constexpr size_t kConfirmFrames = 16;  // frames that must match again after a d
 std::string g_report;
 std::string g_message;
 bool g_longSilence = false;
+// Set for the whole run of the checker (SetStrict).
+bool g_strict = false;
 
 bool Fail(const std::string& message) {
     g_message = message;
@@ -117,7 +119,7 @@ Play FollowPlay(const Recording& recording, size_t frame, size_t at, const Expec
                 MatchesFor(recording, frame + silent, expected, at, kConfirmFrames, match);
             break;
         }
-        if (play.Dropouts() >= kMostDropoutsPerPlay) break;
+        if (g_strict || play.Dropouts() >= kMostDropoutsPerPlay) break;
         bool resumed = false;
         for (size_t skipped = 0; skipped <= periodFrames && !resumed; ++skipped) {
             if (silent == 0 && skipped == 0) continue;
@@ -560,13 +562,18 @@ Outcome Run(Check check) {
     g_longSilence = false;
     Outcome outcome;
     outcome.verdict =
-        check() ? Verdict::Holds : (g_longSilence ? Verdict::SoundPathDropout : Verdict::Fails);
+        check() ? Verdict::Holds
+                : (g_longSilence && !g_strict ? Verdict::SoundPathDropout : Verdict::Fails);
     outcome.report = g_report;
     outcome.message = g_message;
     return outcome;
 }
 
 }  // namespace
+
+void SetStrict(bool strict) {
+    g_strict = strict;
+}
 
 Expected LoadExpected(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");

@@ -34,6 +34,11 @@ constexpr int kMostDropoutsPerPlay = 3;
 // machine a press was once heard 0.2 s late while the next came on time.
 constexpr double kLevelSettleInS = 0.25;
 
+// The sound path of the Linux program (libpulse straight to the server) has none of those
+// dropouts: in strict mode every sample must be the file's, in order, with no silence inside a
+// play and no skip, and a long silence is a failure like any other (status 1).
+void SetStrict(bool strict);
+
 // What a file must sound like, from the reference decoder.
 struct Expected {
     std::string name;

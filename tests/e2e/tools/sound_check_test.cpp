@@ -152,6 +152,17 @@ TEST_P(SoundCheckPlays, PassesOrFailsAsTheRuleSays) {
     }
 }
 
+// Strict, as for the Linux program: only the exact play holds; every dropout the lenient rule
+// lets pass, and a long silence, fail like any fault of the program's.
+TEST_P(SoundCheckPlays, StrictHoldsOnlyTheExactPlay) {
+    const Case& c = GetParam();
+    SetStrict(true);
+    Outcome outcome = CheckPlays(MakeRecording(EditedPlay(c.edit, c.edits)), {Fixture()});
+    SetStrict(false);
+    EXPECT_EQ(outcome.verdict, c.edit == Edit::None ? Verdict::Holds : Verdict::Fails)
+        << outcome.message;
+}
+
 // A play that passes is reported with its first frame, 2000, and its dropouts.
 const Case kCases[] = {
     {"exact", Edit::None, 1, Verdict::Holds, "cbr44_stereo.mp3 2000 exact\n"},

@@ -1,0 +1,35 @@
+// The sound seam over libpulse (a PulseAudio server, or PipeWire's pulse server), under its own
+// names so that a program choosing its output at start can forward to it. The functions mean
+// what the seam's functions of the same names mean (platform/sound_output.h).
+#pragma once
+
+#include <cstdint>
+
+#include "platform/sound_output.h"
+
+namespace talvero::pulse {
+
+int32_t OpenSoundOutput(platform::WindowHandle owner, uint32_t sampleRate, uint32_t chunkFrames,
+                        uint32_t chunkCount);
+void CloseSoundOutput();
+int32_t WriteSoundChunk(uint32_t slot, const int16_t* frames);
+int32_t SilenceSoundRing();
+int32_t StartSoundOutput();
+int32_t StopSoundOutput();
+int32_t GetHeardChunk(uint32_t* slot);
+void WaitForSoundProgress(uint32_t limitInMs);
+void WakeSoundWaiter();
+int32_t SetSoundLevel(int32_t volumeInHundredthsDb);
+
+// True when a sound server answers on the protocol now (connecting if not yet connected). The
+// connection is kept for the outputs opened later.
+bool ServerAnswers();
+
+// The server's buffer for streams opened from now on, in chunks of the ring (0 goes back to the
+// default); for benchmarks that weigh its length.
+void SetServerBufferChunks(uint32_t chunks);
+
+// Ends the connection and its main loop thread (the program's end). The next open connects again.
+void ShutDownSound();
+
+}  // namespace talvero::pulse
