@@ -3,8 +3,9 @@
 # missing. Parts: native (build and unit tests, the Linux program), display (a virtual display
 # for the Linux program: scripts/run.sh --xvfb), fixtures (making test MP3 files), windows (the
 # cross builds), wine (running the Windows program; its display and sound server also serve the
-# Linux program's end-to-end tests, which add a session bus), fuzz, bench, package (making and
-# checking the release files). No part means all of them but bench.
+# Linux program's end-to-end tests, which add a session bus), pipewire (the end-to-end scenario
+# on PipeWire's pulse server), fuzz, bench, package (making and checking the release files).
+# No part means all of them but bench.
 #
 #   scripts/setup.sh [PART...]            installs what is missing
 #   scripts/setup.sh --print [PART...]    prints the packages of the parts, installs nothing
@@ -29,6 +30,7 @@ declare -A PACKAGES=(
     [wine]="wine64 xvfb pulseaudio pulseaudio-utils x11-utils xdotool imagemagick locales dbus libglib2.0-bin"
     [fuzz]="clang libclang-rt-14-dev dpkg-dev"
     [package]="zip unzip lintian desktop-file-utils appstream dpkg-dev binutils"
+    [pipewire]="pipewire pipewire-pulse wireplumber dbus"
     [bench]="hyperfine madplay mpg123 ffmpeg time lame sox linux-perf valgrind jq libbenchmark-dev"
 )
 
@@ -38,7 +40,7 @@ if [ "${1:-}" = "--print" ]; then
     shift
 fi
 parts=("$@")
-if [ ${#parts[@]} -eq 0 ]; then parts=(native display fixtures windows wine fuzz package); fi
+if [ ${#parts[@]} -eq 0 ]; then parts=(native display fixtures windows wine pipewire fuzz package); fi
 for part in "${parts[@]}"; do
     if [ -z "${PACKAGES[$part]+set}" ]; then
         echo "setup: unknown part '$part' (${!PACKAGES[*]})" >&2
@@ -68,6 +70,18 @@ for part in "${parts[@]}"; do
         installed "$package" || missing+=("$package")
     done
 done
+
+# PipeWire is only for the end-to-end scenario that runs on its pulse server. Its package enables
+# a user service for everyone, which would compete with the sound server of a desktop session at
+# the next login, so it is installed only on a machine without one; the scenario then skips.
+desktop_session() {
+    compgen -G '/run/user/*/bus' >/dev/null || compgen -G '/run/user/*/pulse/native' >/dev/null
+}
+if [[ " ${parts[*]} " == *" pipewire "* ]] && ! installed pipewire-pulse && desktop_session; then
+    echo "setup: a desktop session runs here, so PipeWire is not installed (its scenario skips)"
+    mapfile -t missing < <(printf '%s\n' "${missing[@]}" |
+        grep -vx -e pipewire -e pipewire-pulse -e wireplumber || true)
+fi
 
 unpack_pulseaudio=0
 if [[ " ${missing[*]} " == *" pulseaudio "* ]] && desktop_sound_server; then

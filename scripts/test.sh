@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup.sh native fixtures windows wine fuzz
+scripts/setup.sh native fixtures windows wine pipewire fuzz
 
 jobs=$(nproc)
 
