@@ -52,6 +52,11 @@ drive() {
     return 1
 }
 
+# A program built with AddressSanitizer wants its runtime loaded before anything preloaded.
+preload="$driver:$stalled_open"
+sanitizer_runtime="$(ldd "$talvero" | awk '$1 ~ /^libasan/ { print $3 }')"
+[ -z "$sanitizer_runtime" ] || preload="$sanitizer_runtime:$preload"
+
 # Config.dat: volume, Random, Loop, Auto Play, each a little-endian 32-bit integer.
 stored_settings() { od -An -v -t d4 "$1" | xargs; }
 
@@ -65,7 +70,7 @@ start_program() {
     printf '\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00' >"$files/Config.dat"
     (cd "$folder" && XDG_CONFIG_HOME="$folder/config" QT_QPA_PLATFORM=offscreen \
         SDL_AUDIODRIVER=dummy TALVERO_E2E_DRIVER_IN="$scratch/driver.in" \
-        TALVERO_E2E_DRIVER_OUT="$scratch/driver.out" LD_PRELOAD="$driver:$stalled_open" \
+        TALVERO_E2E_DRIVER_OUT="$scratch/driver.out" LD_PRELOAD="$preload" \
         exec "$talvero") >"$folder/log" 2>&1 &
     program_pid=$!
     drive wait || return 1
