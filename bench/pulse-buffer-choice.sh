@@ -24,20 +24,7 @@ results="$root/build/bench-results"
 mkdir -p "$results"
 sound_session_start 44100
 
-hog_pids=()
-start_hogs() {
-    local i
-    for i in 1 2; do
-        bash -c 'while :; do :; done' &
-        hog_pids+=($!)
-    done
-}
-stop_hogs() {
-    local pid
-    for pid in "${hog_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${hog_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    hog_pids=()
-}
+source bench/lib/hogs.sh
 trap 'stop_hogs; e2e_cleanup' EXIT
 
 : >"$scratch/runs"

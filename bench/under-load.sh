@@ -36,20 +36,7 @@ files=("$music/a.mp3" "$music/b.mp3" "$music/c.mp3" "$music/d.mp3")
 printf '%s;' "${files[@]}" >"$scratch/config/talvero/Default.list"
 printf '\0\0\0\0\0\0\0\0\0\0\0\0\1\0\0\0' >"$scratch/config/talvero/Config.dat" # Auto Play
 
-hog_pids=()
-start_hogs() {
-    local i
-    for i in 1 2; do
-        bash -c 'while :; do :; done' &
-        hog_pids+=($!)
-    done
-}
-stop_hogs() {
-    local pid
-    for pid in "${hog_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${hog_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    hog_pids=()
-}
+source bench/lib/hogs.sh
 trap 'stop_hogs; e2e_cleanup' EXIT
 
 # play_loaded NAME COMMAND...: the player under load for the whole time, recorded.
