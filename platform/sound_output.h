@@ -18,38 +18,7 @@ namespace talvero::platform {
 // ignored elsewhere).
 using WindowHandle = void*;
 
-// Opens the output for 16-bit stereo at sampleRate with a silent ring of chunkCount slots of
-// chunkFrames frames each, not yet playing, heard position at the start of slot 0.
-// A failed open holds nothing.
-int32_t OpenSoundOutput(WindowHandle owner, uint32_t sampleRate, uint32_t chunkFrames,
-                        uint32_t chunkCount);
-// Releases everything the output holds; nothing of it is heard any more. Harmless when closed.
-void CloseSoundOutput();
-
-// Copies chunkFrames interleaved frames (left, right) into ring slot `slot`.
-int32_t WriteSoundChunk(uint32_t slot, const int16_t* frames);
-// Makes every slot of the ring silent.
-int32_t SilenceSoundRing();
-
-// Plays the ring, looping, from the heard position on.
-int32_t StartSoundOutput();
-// Stops playing: silence at once, nothing the output still holds is heard later. The heard
-// position stays where it stopped.
-int32_t StopSoundOutput();
-
-// The slot the listener hears now. 0 (slot untouched) when it cannot be told.
-int32_t GetHeardChunk(uint32_t* slot);
-
-// Returns when what is heard may have moved on, when WakeSoundWaiter was called since the last
-// wait, or after limitInMs, whichever is first. It may return early; callers look again.
-// With no output open it is the player thread's wait for a wake or the limit (a file that plays
-// silently at its own pace because no output opened).
-void WaitForSoundProgress(uint32_t limitInMs);
-// Any thread: ends the player thread's current or next WaitForSoundProgress (a request was
-// posted).
-void WakeSoundWaiter();
-
-// The level in hundredths of a decibel: 0 full, -10000 silent; gain 10^(level / 2000).
-int32_t SetSoundLevel(int32_t volumeInHundredthsDb);
+// The functions of the seam, each with what it does.
+#include "platform/sound_output_functions.inc"
 
 }  // namespace talvero::platform

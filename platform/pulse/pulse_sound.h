@@ -9,17 +9,9 @@
 
 namespace talvero::pulse {
 
-int32_t OpenSoundOutput(platform::WindowHandle owner, uint32_t sampleRate, uint32_t chunkFrames,
-                        uint32_t chunkCount);
-void CloseSoundOutput();
-int32_t WriteSoundChunk(uint32_t slot, const int16_t* frames);
-int32_t SilenceSoundRing();
-int32_t StartSoundOutput();
-int32_t StopSoundOutput();
-int32_t GetHeardChunk(uint32_t* slot);
-void WaitForSoundProgress(uint32_t limitInMs);
-void WakeSoundWaiter();
-int32_t SetSoundLevel(int32_t volumeInHundredthsDb);
+using platform::WindowHandle;
+
+#include "platform/sound_output_functions.inc"
 
 // True when a sound server answers on the protocol now (connecting if not yet connected). The
 // connection is kept for the outputs opened later.

@@ -12,17 +12,7 @@ namespace talvero::sdl {
 
 using platform::WindowHandle;
 
-int32_t OpenSoundOutput(WindowHandle owner, uint32_t sampleRate, uint32_t chunkFrames,
-                        uint32_t chunkCount);
-void CloseSoundOutput();
-int32_t WriteSoundChunk(uint32_t slot, const int16_t* frames);
-int32_t SilenceSoundRing();
-int32_t StartSoundOutput();
-int32_t StopSoundOutput();
-int32_t GetHeardChunk(uint32_t* slot);
-void WaitForSoundProgress(uint32_t limitInMs);
-void WakeSoundWaiter();
-int32_t SetSoundLevel(int32_t volumeInHundredthsDb);
+#include "platform/sound_output_functions.inc"
 
 // Frames SDL asks the callback for at a time, for a ring opened at the given rate.
 uint16_t CallbackFramesFor(uint32_t sampleRate);
