@@ -178,13 +178,13 @@ TEST_F(PlayerThread, NotAtRestBetweenTakingARequestAndPlayingIt) {
 }
 
 // Holds the player thread inside its file, as a sound driver that does not return would: the
-// device's first volume call waits until the test lets it go (at most 30 s, so that a failed
-// check cannot keep the thread for good).
+// device's next volume call after the hold is made waits until the test lets it go (at most
+// 30 s, so that a failed check cannot keep the thread for good).
 struct PlayerHold {
     std::atomic<bool> inside{false};
     std::atomic<bool> released{false};
 
-    void ArmOnTheNextVolumeCall() {
+    PlayerHold() {
         sim::CallAfterNextSetVolume(
             [](void* context) {
                 auto* hold = static_cast<PlayerHold*>(context);
@@ -196,16 +196,20 @@ struct PlayerHold {
     }
 };
 
+// Asks the running player thread to play path; true once the hold has the thread inside it.
+bool PlayUntilHeld(const PlayerHold& hold, const std::string& path) {
+    RequestPlay(path.c_str());
+    return WaitFor([&] { return hold.inside.load(); }, 5s);
+}
+
 // The exit sequence as both programs run it. The files are saved while the player is still held
 // in its file (before any wait for it); then the player comes to rest, the thread ends and the
 // device is closed.
 TEST_F(PlayerThread, RealThreadExitSavesFirstThenRestsAndClosesTheDevice) {
     sim::SetClockMode(sim::ClockMode::RealTime);
     PlayerHold hold;
-    hold.ArmOnTheNextVolumeCall();
     PlayerThreadRunner player(10);
-    RequestPlay(stereo48_.c_str());
-    ASSERT_TRUE(WaitFor([&] { return hold.inside.load(); }, 5s));
+    ASSERT_TRUE(PlayUntilHeld(hold, stereo48_));
 
     int saves = 0;
     bool savedWhileHeld = false;
@@ -228,10 +232,8 @@ TEST_F(PlayerThread, RealThreadExitSavesFirstThenRestsAndClosesTheDevice) {
 TEST_F(PlayerThread, RealThreadExitSavesAndGivesUpOnAPlayerThatDoesNotComeToRest) {
     sim::SetClockMode(sim::ClockMode::RealTime);
     PlayerHold hold;
-    hold.ArmOnTheNextVolumeCall();
     PlayerThreadRunner player(10);
-    RequestPlay(stereo48_.c_str());
-    ASSERT_TRUE(WaitFor([&] { return hold.inside.load(); }, 5s));
+    ASSERT_TRUE(PlayUntilHeld(hold, stereo48_));
 
     int saves = 0;
     const bool atRest = player.EndAfterSaving([&] { saves++; }, 300);
