@@ -9,8 +9,10 @@ mpris_bus_pid=""
 mpris_monitor_pid=""
 mpris_other_pid=""  # a second program of the test's, when it starts one
 
-# Starts the bus; the program started after it joins it. The harness's clean-up stops it too.
-mpris_start_bus() {
+# mpris_start RATE: the scenario's sound and display (e2e_start RATE), then the bus; the program
+# started after it joins it. The harness's clean-up stops it too.
+mpris_start() {
+    e2e_start "$1"
     dbus-daemon --session --fork --print-address=3 --print-pid=4 \
         3>"$scratch/bus.address" 4>"$scratch/bus.pid" || fail "dbus-daemon did not start"
     mpris_bus_pid=$(cat "$scratch/bus.pid")

@@ -8,8 +8,7 @@
 source "$E2E_SOURCE_DIR/tests/e2e/linux/mpris.sh"
 
 run_scenario() {
-    e2e_start 44100
-    mpris_start_bus
+    mpris_start 44100
     local run music
     run=$(e2e_folder run)
     # A space and a letter outside ASCII, which the file URI must escape.
