@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -196,27 +197,39 @@ struct PlayerHold {
     }
 };
 
-// Asks the running player thread to play path; true once the hold has the thread inside it.
-bool PlayUntilHeld(const PlayerHold& hold, const std::string& path) {
-    RequestPlay(path.c_str());
-    return WaitFor([&] { return hold.inside.load(); }, 5s);
-}
+// The exit tests start from a real player thread held inside a file.
+class PlayerThreadHeldAtExit : public PlayerThread {
+  protected:
+    void SetUp() override {
+        PlayerThread::SetUp();
+        sim::SetClockMode(sim::ClockMode::RealTime);
+        // After the fresh state, which would forget the hold's volume hook.
+        hold_.emplace();
+        player_.emplace(10);
+        RequestPlay(stereo48_.c_str());
+        ASSERT_TRUE(WaitFor([&] { return hold_->inside.load(); }, 5s));
+    }
+    void TearDown() override {
+        // The runner first: its end waits for a thread that the hold may still keep.
+        if (hold_) hold_->released = true;
+        player_.reset();
+        hold_.reset();
+        PlayerThread::TearDown();
+    }
+    std::optional<PlayerHold> hold_;
+    std::optional<PlayerThreadRunner> player_;
+};
 
 // The exit sequence as both programs run it. The files are saved while the player is still held
 // in its file (before any wait for it); then the player comes to rest, the thread ends and the
 // device is closed.
-TEST_F(PlayerThread, RealThreadExitSavesFirstThenRestsAndClosesTheDevice) {
-    sim::SetClockMode(sim::ClockMode::RealTime);
-    PlayerHold hold;
-    PlayerThreadRunner player(10);
-    ASSERT_TRUE(PlayUntilHeld(hold, stereo48_));
-
+TEST_F(PlayerThreadHeldAtExit, RealThreadExitSavesFirstThenRestsAndClosesTheDevice) {
     int saves = 0;
     bool savedWhileHeld = false;
-    const bool atRest = player.EndAfterSaving([&] {
+    const bool atRest = player_->EndAfterSaving([&] {
         saves++;
-        savedWhileHeld = hold.inside.load() && g_decoding.load() == 1;
-        hold.released = true;
+        savedWhileHeld = hold_->inside.load() && g_decoding.load() == 1;
+        hold_->released = true;
     });
     EXPECT_EQ(saves, 1);
     EXPECT_TRUE(savedWhileHeld) << "the files were saved only after the wait for the player";
@@ -229,16 +242,11 @@ TEST_F(PlayerThread, RealThreadExitSavesFirstThenRestsAndClosesTheDevice) {
 // A player held for good (a read from a mount that stopped answering): the exit saves, waits no
 // longer than its limit and says so, leaving the thread alone, so that the program can end the
 // process at once.
-TEST_F(PlayerThread, RealThreadExitSavesAndGivesUpOnAPlayerThatDoesNotComeToRest) {
-    sim::SetClockMode(sim::ClockMode::RealTime);
-    PlayerHold hold;
-    PlayerThreadRunner player(10);
-    ASSERT_TRUE(PlayUntilHeld(hold, stereo48_));
-
+TEST_F(PlayerThreadHeldAtExit, RealThreadExitSavesAndGivesUpOnAPlayerThatDoesNotComeToRest) {
     int saves = 0;
-    const bool atRest = player.EndAfterSaving([&] { saves++; }, 300);
-    const bool stillHeld = hold.inside.load();
-    hold.released = true;
+    const bool atRest = player_->EndAfterSaving([&] { saves++; }, 300);
+    const bool stillHeld = hold_->inside.load();
+    hold_->released = true;
     EXPECT_EQ(saves, 1);
     EXPECT_FALSE(atRest);
     EXPECT_TRUE(stillHeld) << "the exit waited until the player was let go";

@@ -97,6 +97,23 @@ VersionNode ParseVersionNode(const uint8_t* bytes, size_t size) {
     return result;
 }
 
+// A DIALOGEX spells the help id and the styles, and the box in dialog units, of the dialog and of
+// each control alike.
+template <typename Item>
+void ReadStyles(Reader& reader, Item& item) {
+    item.helpId = reader.U32();
+    item.exStyle = reader.U32();
+    item.style = reader.U32();
+}
+
+template <typename Item>
+void ReadBox(Reader& reader, Item& item) {
+    item.x = static_cast<int16_t>(reader.U16());
+    item.y = static_cast<int16_t>(reader.U16());
+    item.width = static_cast<int16_t>(reader.U16());
+    item.height = static_cast<int16_t>(reader.U16());
+}
+
 }  // namespace
 
 std::vector<Resource> ReadResourceFile(const std::string& path) {
@@ -132,14 +149,9 @@ DialogTemplate ParseDialogEx(const std::vector<uint8_t>& data) {
     Reader reader(data.data(), data.size());
     if (reader.U16() != 1 || reader.U16() != 0xFFFF) throw std::runtime_error("not a DIALOGEX");
     DialogTemplate dialog{};
-    dialog.helpId = reader.U32();
-    dialog.exStyle = reader.U32();
-    dialog.style = reader.U32();
+    ReadStyles(reader, dialog);
     uint16_t count = reader.U16();
-    dialog.x = static_cast<int16_t>(reader.U16());
-    dialog.y = static_cast<int16_t>(reader.U16());
-    dialog.width = static_cast<int16_t>(reader.U16());
-    dialog.height = static_cast<int16_t>(reader.U16());
+    ReadBox(reader, dialog);
     dialog.menu = reader.OptionalId();
     dialog.windowClass = reader.OptionalId();
     dialog.caption.text = reader.Text();
@@ -151,13 +163,8 @@ DialogTemplate ParseDialogEx(const std::vector<uint8_t>& data) {
     for (uint16_t i = 0; i < count; i++) {
         reader.Align4();
         DialogControl control{};
-        control.helpId = reader.U32();
-        control.exStyle = reader.U32();
-        control.style = reader.U32();
-        control.x = static_cast<int16_t>(reader.U16());
-        control.y = static_cast<int16_t>(reader.U16());
-        control.width = static_cast<int16_t>(reader.U16());
-        control.height = static_cast<int16_t>(reader.U16());
+        ReadStyles(reader, control);
+        ReadBox(reader, control);
         control.id = static_cast<int32_t>(reader.U32());
         control.windowClass = reader.Id();
         control.text = reader.Id();

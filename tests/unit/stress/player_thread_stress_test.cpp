@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <string>
@@ -251,6 +252,16 @@ class PlayerThreadStress : public testing::FreshState {
         return 3;
     }
 
+    // The rounds take the checks in turn; returns the requests the round's check posted.
+    int CheckOfRound(int round) {
+        using Check = int (PlayerThreadStress::*)();
+        constexpr Check kChecksInTurn[] = {&PlayerThreadStress::CheckStopWins,
+                                           &PlayerThreadStress::CheckWithdrawnPlay,
+                                           &PlayerThreadStress::CheckVolumeAfterStop,
+                                           &PlayerThreadStress::CheckPlayWins};
+        return (this->*kChecksInTurn[round % std::size(kChecksInTurn)])();
+    }
+
     testing::TempFolder folder_;
     std::vector<Track> tracks_;
     Track longTrack_;
@@ -266,20 +277,7 @@ TEST_F(PlayerThreadStress, RealThreadTakesTensOfThousandsOfRequestsAndTheLastOne
         SCOPED_TRACE("round " + std::to_string(round));
         posted += PostBurst();
         ASSERT_TRUE(WaitUntilIdle()) << "the player is stuck after a burst";
-        switch (round % 4) {
-            case 0:
-                posted += CheckStopWins();
-                break;
-            case 1:
-                posted += CheckWithdrawnPlay();
-                break;
-            case 2:
-                posted += CheckVolumeAfterStop();
-                break;
-            case 3:
-                posted += CheckPlayWins();
-                break;
-        }
+        posted += CheckOfRound(round);
         if (HasFatalFailure()) return;
     }
     // The last round ended with a play that was taken and finished.
