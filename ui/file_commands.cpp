@@ -48,6 +48,19 @@ void AppendMp3FilesOfCurrentFolder(const char* folderPart) {
     platform::FindCloseMatch(find);
 }
 
+// The commands that change the playlist: nothing when the user cancels; otherwise the change, and
+// the list box flagged to show it.
+template <size_t N, typename Change>
+int ChangeListWithChosenFile(void* ownerWindow, const platform::FileKind (&kinds)[N],
+                             Change change) {
+    FileChooser chooser;
+    const char* chosen = chooser.ChooseFile(ownerWindow, MakeChooserRequest(kinds));
+    if (chosen == nullptr) return 0;
+    change(chooser, chosen);
+    g_listChanged = 1;
+    return 1;
+}
+
 }  // namespace
 
 const char* FileChooser::ChooseFile(void* ownerWindow, const ChooserRequest& request) {
@@ -91,35 +104,29 @@ int OpenFileCommand(void* ownerWindow) {
 }
 
 int OpenListCommand(void* ownerWindow) {
-    FileChooser chooser;
-    const char* chosen = chooser.ChooseFile(ownerWindow, MakeChooserRequest(kPlaylistKinds));
-    if (chosen == nullptr) return 0;
-    if (EntryCount() != 0) ClearPlaylist();
-    g_player.RequestStop();
-    LoadPlaylist(chosen);
-    // LoadPlaylist marks the change only when the file opened; the playlist has been emptied
-    // either way, and the list box must show that too.
-    g_listChanged = 1;
-    return 1;
+    return ChangeListWithChosenFile(ownerWindow, kPlaylistKinds,
+                                    [](FileChooser&, const char* chosen) {
+                                        if (EntryCount() != 0) ClearPlaylist();
+                                        g_player.RequestStop();
+                                        // LoadPlaylist marks the change only when the file opened;
+                                        // the playlist has been emptied either way, and the list
+                                        // box must show that too, as it does after every change.
+                                        LoadPlaylist(chosen);
+                                    });
 }
 
 int AddFileCommand(void* ownerWindow) {
-    FileChooser chooser;
-    const char* chosen = chooser.ChooseFile(ownerWindow, MakeChooserRequest(kMp3Kinds));
-    if (chosen == nullptr) return 0;
-    AppendEntry(MakePlaylistEntry(chosen));
-    g_listChanged = 1;
-    return 1;
+    return ChangeListWithChosenFile(ownerWindow, kMp3Kinds, [](FileChooser&, const char* chosen) {
+        AppendEntry(MakePlaylistEntry(chosen));
+    });
 }
 
 int AddPathCommand(void* ownerWindow) {
-    FileChooser chooser;
     // The chosen file only names the folder.
-    const char* chosen = chooser.ChooseFile(ownerWindow, MakeChooserRequest(kMp3FolderKinds));
-    if (chosen == nullptr) return 0;
-    AppendMp3FilesOfCurrentFolder(chooser.GetDirectoryPart());
-    g_listChanged = 1;
-    return 1;
+    return ChangeListWithChosenFile(ownerWindow, kMp3FolderKinds,
+                                    [](FileChooser& chooser, const char*) {
+                                        AppendMp3FilesOfCurrentFolder(chooser.GetDirectoryPart());
+                                    });
 }
 
 }  // namespace talvero

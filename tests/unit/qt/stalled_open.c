@@ -28,18 +28,16 @@ static int OpenOrStall(const char* name, const char* path, int flags, va_list re
     return real(path, flags, mode);
 }
 
-int open(const char* path, int flags, ...) {
-    va_list rest;
-    va_start(rest, flags);
-    int result = OpenOrStall("open", path, flags, rest);
-    va_end(rest);
-    return result;
-}
+/* The C library has two names for open (open64 for large files); each takes the same arguments
+ * and stalls the same way. */
+#define DEFINE_STALLING_OPEN(name)                          \
+    int name(const char* path, int flags, ...) {            \
+        va_list rest;                                       \
+        va_start(rest, flags);                              \
+        int result = OpenOrStall(#name, path, flags, rest); \
+        va_end(rest);                                       \
+        return result;                                      \
+    }
 
-int open64(const char* path, int flags, ...) {
-    va_list rest;
-    va_start(rest, flags);
-    int result = OpenOrStall("open64", path, flags, rest);
-    va_end(rest);
-    return result;
-}
+DEFINE_STALLING_OPEN(open)
+DEFINE_STALLING_OPEN(open64)
