@@ -107,6 +107,15 @@ e2e_folder() {
     echo "$scratch/$1"
 }
 
+# Folders of the test, made empty, each named by and kept in a variable of the caller:
+# `local run music; e2e_folders run music` sets $run and $music.
+e2e_folders() {
+    local e2e_folder_name
+    for e2e_folder_name in "$@"; do
+        printf -v "$e2e_folder_name" '%s' "$(e2e_folder "$e2e_folder_name")"
+    done
+}
+
 # The Windows form of a Linux path (Wine's drive Z: is the root).
 winpath() { echo "Z:${1//\//\\}"; }
 
@@ -277,8 +286,7 @@ items_are() { [ "$(drive items)" = "$1" ]; }
 # through Add File.
 e2e_start_with_one_file() {
     e2e_start 44100
-    run=$(e2e_folder run)
-    music=$(e2e_folder music)
+    e2e_folders run music
     make_mp3 "$music/long.mp3" 44100 2 "${1:-3}" sine 200-2000 sine 300-900
     e2e_start_program "$run"
     drive choose "$CMD_ADDFILE" "$(winpath "$music")" long.mp3 >/dev/null || fail "Add File failed"

@@ -40,15 +40,11 @@ if [ ! -f "$E2E_WINDOWS_BUILD/$WINDOWS_PROGRAM_IN_BUILD" ] ||
     exit 77
 fi
 
+# shellcheck source=scenario-run.sh
+source "$here/scenario-run.sh"
 run_once() {
-    timeout --kill-after="$CLEANUP_LIMIT_IN_S" "$SCENARIO_LIMIT_IN_S" bash -c '
-        set -euo pipefail
-        source "$1"
-        source "$2"
-        export E2E_SCENARIO="$3"
-        e2e_log "scenario $3"
-        run_scenario
-        e2e_log "scenario $3 passed"' _ "$here/harness.sh" "$here/scenarios/$name.sh" "$name"
+    e2e_run_scenario_once "$SCENARIO_LIMIT_IN_S" "$CLEANUP_LIMIT_IN_S" \
+        "$here/harness.sh" "$here/scenarios/$name.sh" "$name" "$name" "$name"
 }
 
 readonly ATTEMPTS=3

@@ -47,16 +47,12 @@
 #include <deque>
 #include <functional>
 
-#include "resources/resource_ids.h"
+#include "tests/e2e/driver_controls.h"
 
 namespace {
 
-constexpr int kPlaylistId = IDC_PLAYLIST;
-constexpr int kStatusId = IDC_STATUS;
-constexpr int kRandomId = IDC_RANDOM;
-constexpr int kAutoPlayId = IDC_AUTOPLAY;
-constexpr int kLoopId = IDC_LOOP;
-constexpr int kWaitInMs = 30000;
+using namespace talvero::e2e;
+
 constexpr int kPollInMs = 20;
 
 long long NowInMicroseconds() {
@@ -222,7 +218,7 @@ class Driver : public QObject {
             ClickControls(words.mid(1));
         } else if (action == QLatin1String("checks") && argc == 1) {
             QString states;
-            for (int id : {kLoopId, kAutoPlayId, kRandomId}) {
+            for (int id : kCheckBoxesInPrintOrder) {
                 auto* box = Control<QAbstractButton>(id);
                 states += box != nullptr && box->isChecked() ? '1' : '0';
             }

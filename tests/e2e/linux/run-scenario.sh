@@ -36,15 +36,11 @@ done
 scenario="$here/scenarios/$name.sh"
 [ -f "$scenario" ] || scenario="$here/../scenarios/$name.sh"
 
+# shellcheck source=../scenario-run.sh
+source "$here/../scenario-run.sh"
 run_once() {
-    timeout --kill-after="$CLEANUP_LIMIT_IN_S" "$SCENARIO_LIMIT_IN_S" bash -c '
-        set -euo pipefail
-        source "$1"
-        source "$2"
-        export E2E_SCENARIO="linux $3"
-        e2e_log "scenario $3 (Linux program)"
-        run_scenario
-        e2e_log "scenario $3 passed"' _ "$here/harness.sh" "$scenario" "$name"
+    e2e_run_scenario_once "$SCENARIO_LIMIT_IN_S" "$CLEANUP_LIMIT_IN_S" \
+        "$here/harness.sh" "$scenario" "linux $name" "$name (Linux program)" "$name"
 }
 
 status=0

@@ -4,8 +4,7 @@
 run_scenario() {
     e2e_start 44100
     local run music
-    run=$(e2e_folder run)
-    music=$(e2e_folder music)
+    e2e_folders run music
     cp "$E2E_SOURCE_DIR"/tests/fixtures/{cbr44_stereo,vbr48_stereo,mono22}.mp3 "$music/"
     sox -q -n -r 8000 -c 1 "$music/notes.wav" synth 0.1 sine 440
     e2e_start_program "$run"

@@ -4,8 +4,7 @@
 run_scenario() {
     e2e_start 44100
     local run music
-    run=$(e2e_folder run)
-    music=$(e2e_folder music)
+    e2e_folders run music
     make_three_files "$music"
     local files=("$music/alto.mp3" "$music/bass.mp3" "$music/cello.mp3")
     # Playlist order cello, alto, bass; the list box shows them alphabetically.

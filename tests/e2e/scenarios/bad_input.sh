@@ -6,8 +6,7 @@
 run_scenario() {
     e2e_start 22050
     local run music
-    run=$(e2e_folder run)
-    music=$(e2e_folder music)
+    e2e_folders run music
     make_mp3 "$music/first.mp3" 22050 1 0.4 sine 300-900
     make_mp3 "$music/second.mp3" 22050 1 0.4 sine 1500-500
     make_mp3 "$scratch/whole.mp3" 22050 1 0.8 sine 700-200

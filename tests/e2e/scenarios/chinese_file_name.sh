@@ -8,8 +8,7 @@ run_scenario() {
     use_chinese_locale
     e2e_start 44100
     local run music
-    run=$(e2e_folder run)
-    music=$(e2e_folder music)
+    e2e_folders run music
     make_mp3 "$music/$CHINESE_NAME" 44100 2 0.6 sine 300-900 sine 450-1300
     sox -q -n -r 8000 -c 1 "$music/notes.wav" synth 0.1 sine 440
     local name

@@ -4,8 +4,7 @@
 run_scenario() {
     e2e_start 44100
     local start other
-    start=$(e2e_folder start)
-    other=$(e2e_folder other)
+    e2e_folders start other
     cp "$E2E_SOURCE_DIR"/tests/fixtures/{cbr44_stereo,mono22}.mp3 "$other/"
     e2e_start_program "$start"
 

@@ -5,8 +5,7 @@
 run_scenario() {
     e2e_start 44100
     local run music
-    run=$(e2e_folder run)
-    music=$(e2e_folder music)
+    e2e_folders run music
     make_three_files "$music" 3
     e2e_start_program "$run"
     e2e_add_path "$music" alto.mp3 $'alto.mp3\nbass.mp3\ncello.mp3'

@@ -9,8 +9,7 @@ readonly SPAN_TOLERANCE_MS=10
 run_scenario() {
     e2e_start 44100
     local run music
-    run=$(e2e_folder run)
-    music=$(e2e_folder music)
+    e2e_folders run music
     make_mp3 "$music/first.mp3" 44100 2 0.6 sine 300-900 sine 450-1300
     make_mp3 "$music/second.mp3" 22050 2 0.8 sine 700-200 sine 250-1000
     e2e_start_program "$run"

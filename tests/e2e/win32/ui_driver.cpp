@@ -34,26 +34,21 @@
 #include <fcntl.h>
 #include <io.h>
 
-#include "resources/resource_ids.h"
+#include "tests/e2e/driver_controls.h"
 #include "tests/e2e/win32/host_clock.h"
 
 namespace {
 
+using namespace talvero::e2e;
+
 constexpr char kDialogClass[] = "#32770";  // the system's dialog class
 constexpr char kMainDialogTitle[] = "TALVERO Media Player";
-constexpr int kPlaylistId = IDC_PLAYLIST;
-constexpr int kStatusId = IDC_STATUS;
-constexpr int kRandomId = IDC_RANDOM;
-constexpr int kAutoPlayId = IDC_AUTOPLAY;
-constexpr int kLoopId = IDC_LOOP;
 // The file name box of the open-file dialog: a combo box in the newer template, an edit box in
 // the older one.
 constexpr int kFileNameComboId = 1148;
 constexpr int kFileNameEditId = 1152;
 constexpr int kLookInId = 1137;  // the combo box that names the folder shown
-constexpr int kWaitInMs = 30000;
 constexpr int kPollInMs = 50;
-using talvero::e2e::NowInMicroseconds;
 
 HWND FindMainDialog() {
     HWND dialog = FindWindowA(kDialogClass, kMainDialogTitle);
@@ -279,7 +274,7 @@ int RunAction(const std::vector<std::string>& words) {
         return 0;
     }
     if (action == "checks" && argc == 1) {
-        for (int id : {kLoopId, kAutoPlayId, kRandomId}) {
+        for (int id : kCheckBoxesInPrintOrder) {
             std::printf("%d",
                         SendDlgItemMessageA(mainDialog, id, BM_GETCHECK, 0, 0) == BST_CHECKED);
         }

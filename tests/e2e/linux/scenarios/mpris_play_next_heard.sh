@@ -8,8 +8,7 @@ source "$E2E_SOURCE_DIR/tests/e2e/linux/mpris.sh"
 run_scenario() {
     mpris_start 44100
     local run music
-    run=$(e2e_folder run)
-    music=$(e2e_folder music)
+    e2e_folders run music
     make_three_files "$music"
     # Playlist order cello, bass, alto; the list box shows alto, bass, cello. After alto, the
     # playlist wraps to cello, where the list box would go on to bass.

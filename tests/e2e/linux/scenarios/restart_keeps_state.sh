@@ -5,8 +5,7 @@
 run_scenario() {
     e2e_start 44100
     local start music
-    start=$(e2e_folder start)
-    music=$(e2e_folder music)
+    e2e_folders start music
     make_mp3 "$music/one.mp3" 44100 2 0.6 sine 300-900 sine 450-1300
     make_mp3 "$music/two.mp3" 44100 2 0.4 sine 500-200 sine 700-1500
     e2e_start_program "$start"
