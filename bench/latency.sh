@@ -17,13 +17,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-linux=0
-if [ "${1:-}" = "--linux" ]; then
-    linux=1
-    shift
-fi
-rounds=${1:-20}
 source bench/lib/common.sh
+read -r linux rounds < <(bench_switch_and_count --linux 20 "$@")
 bench_prepare wine fixtures
 cmake --build --preset native --target talvero_e2e_check talvero_e2e_stamp -j2 >/dev/null
 results="$root/build/bench-results"

@@ -15,16 +15,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
-perf=0
-if [ "${1:-}" = "--perf" ]; then
-    perf=1
-    shift
-fi
-seconds=${1:-30}
+source bench/lib/common.sh
+read -r perf seconds < <(bench_switch_and_count --perf 30 "$@")
 playing="TALVERO, playing"  # the row that --perf samples
 settleSeconds=5  # after the start, before measuring: Wine's start and the first timer tick
 
-source bench/lib/common.sh
 bench_prepare wine
 
 source scripts/lib/wine-session.sh

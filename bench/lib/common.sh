@@ -4,6 +4,9 @@
 #
 #   bench_prepare SETUP_PART...   sets render (the program) and inputs (bench/make-inputs.sh's folder)
 #   bench_require_inputs FILE...  stops with a message when an input is missing
+#   bench_switch_and_count SWITCH DEFAULT ARGS...
+#                                 for the usage "[SWITCH] [COUNT]": prints 1 when ARGS start with
+#                                 SWITCH (else 0), then COUNT (else DEFAULT)
 
 bench_prepare() {
     scripts/setup.sh bench "$@"
@@ -23,4 +26,14 @@ bench_require_inputs() {
             exit 1
         fi
     done
+}
+
+bench_switch_and_count() {
+    local switch=$1 default=$2 given=0
+    shift 2
+    if [ "${1:-}" = "$switch" ]; then
+        given=1
+        shift
+    fi
+    echo "$given ${1:-$default}"
 }
