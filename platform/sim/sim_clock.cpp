@@ -2,13 +2,13 @@
 #include "platform/sim/sim_clock.h"
 
 #include <chrono>
-#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <utility>
 
 #include "platform/sim/sim_lock.h"
 #include "platform/sim/sim_message_pump.h"
+#include "platform/sim/sim_wake.h"
 #include "platform/system_clock.h"
 
 namespace talvero::sim {
@@ -17,7 +17,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 struct SimClock {
-    SpinLock lock;  // protects everything below
+    SimWake sleeperWake;  // the wait of SleepUntilWoken
+    SpinLock lock;        // protects everything below
     ClockMode mode = ClockMode::Virtual;
     uint32_t epoch = 0;
     uint32_t virtualMs = 0;
@@ -32,29 +33,10 @@ SimClock& TheClock() {
     return clock;
 }
 
-// The wait of SleepUntilWoken: a real condition in real-time mode.
-struct Sleeper {
-    std::mutex lock;  // protects woken
-    std::condition_variable wake;
-    bool woken = false;
-};
-
-Sleeper& TheSleeper() {
-    static Sleeper sleeper;
-    return sleeper;
-}
-
 uint64_t WallMs() {
     return static_cast<uint64_t>(
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch())
             .count());
-}
-
-// Takes a pending wake, if there is one.
-bool TakeWake() {
-    Sleeper& s = TheSleeper();
-    std::lock_guard hold(s.lock);
-    return std::exchange(s.woken, false);
 }
 
 }  // namespace
@@ -69,7 +51,7 @@ void ResetClock() {
         c.sleeps = 0;
         c.timeHook = nullptr;
     }
-    TakeWake();
+    c.sleeperWake.Take();
     ResetMessagePump();
 }
 
@@ -142,24 +124,17 @@ uint32_t TickCountMs() {
 }
 
 void SleepUntilWoken(uint32_t limitInMs) {
-    if (sim::TakeWake()) return;
+    sim::SimWake& wake = sim::TheClock().sleeperWake;
+    if (wake.Take()) return;
     if (!sim::ReadClock().realTime) {
         sim::AdvanceClock(limitInMs);
         return;
     }
-    sim::Sleeper& s = sim::TheSleeper();
-    std::unique_lock hold(s.lock);
-    s.wake.wait_for(hold, std::chrono::milliseconds(limitInMs), [&] { return s.woken; });
-    s.woken = false;
+    wake.WaitFor(limitInMs);
 }
 
 void WakeSleeper() {
-    sim::Sleeper& s = sim::TheSleeper();
-    {
-        std::lock_guard hold(s.lock);
-        s.woken = true;
-    }
-    s.wake.notify_all();
+    sim::TheClock().sleeperWake.Signal();
 }
 
 }  // namespace talvero::platform

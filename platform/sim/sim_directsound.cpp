@@ -3,10 +3,8 @@
 #include "platform/sim/sim_directsound.h"
 
 #include <mutex>
-#include <utility>
 
-#include "platform/sim/sim_lock.h"
-#include "platform/sim/sim_ring.h"
+#include "platform/sim/sim_output_core.h"
 
 namespace talvero::directsound {
 struct SoundDevice {
@@ -32,17 +30,13 @@ struct Failure {
     SoundResult code = 0;
 };
 
-struct Device {
-    SpinLock lock;  // protects everything below
+struct Device : SimOutputCore {
     SoundDeviceSnapshot state;
     directsound::SoundDevice deviceObject{};
     directsound::SoundBuffer primaryObject{true};
     directsound::SoundBuffer ringObject{false};
-    SimRing ring;
     Failure failures[kOperationCount];
     int calls[kOperationCount] = {};
-    SimHook volumeHook = nullptr;
-    void* volumeHookContext = nullptr;
 };
 
 Device& TheDevice() {
@@ -72,22 +66,18 @@ void ResetSoundDevice() {
     {
         Device& d = TheDevice();
         std::lock_guard hold(d.lock);
+        ResetOutputCore(d);
         d.state = SoundDeviceSnapshot{};
-        d.ring.Reset();
         for (auto& failure : d.failures)
             failure = Failure{};
         for (auto& count : d.calls)
             count = 0;
-        d.volumeHook = nullptr;
     }
     ResetClock();
 }
 
-void CallAfterNextSetVolume(SimHook hook, void* context) {
-    Device& d = TheDevice();
-    std::lock_guard hold(d.lock);
-    d.volumeHook = hook;
-    d.volumeHookContext = context;
+SimOutputCore& TheOutputCore() {
+    return TheDevice();
 }
 
 void FailOnce(SoundOperation operation, SoundResult code) {
@@ -120,37 +110,6 @@ SoundDeviceSnapshot Snapshot() {
     d.ring.FollowClock();
     CopyRingState(d);
     return d.state;
-}
-
-std::vector<uint8_t> RingContents() {
-    Device& d = TheDevice();
-    std::lock_guard hold(d.lock);
-    return d.ring.Bytes();
-}
-
-std::vector<int16_t> HeardSamples() {
-    Device& d = TheDevice();
-    std::lock_guard hold(d.lock);
-    return d.ring.Heard();
-}
-
-uint32_t HeardSampleRate() {
-    Device& d = TheDevice();
-    std::lock_guard hold(d.lock);
-    return d.ring.HeardRate();
-}
-
-void SetHeardSink(HeardSink sink, void* context) {
-    Device& d = TheDevice();
-    std::lock_guard hold(d.lock);
-    d.ring.SetSink(sink, context);
-}
-
-void AdvancePlayCursor(uint32_t frames) {
-    Device& d = TheDevice();
-    std::lock_guard hold(d.lock);
-    d.ring.FollowClock();
-    d.ring.PlayFrames(frames);
 }
 
 void SetPlayCursor(uint32_t offsetInBytes) {
@@ -283,10 +242,7 @@ SoundResult BufferSetVolume(SoundBuffer*, int32_t volumeInHundredthsDb) {
     Device& d = TheDevice();
     std::unique_lock hold(d.lock);
     d.state.volume = volumeInHundredthsDb;
-    sim::SimHook hook = std::exchange(d.volumeHook, nullptr);
-    void* context = d.volumeHookContext;
-    hold.unlock();
-    if (hook != nullptr) hook(context);
+    sim::RunVolumeHook(d, hold);
     return kSoundOk;
 }
 

@@ -8,7 +8,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "platform/directsound/directsound_api.h"
 #include "platform/sim/sim_sound.h"
@@ -57,8 +56,6 @@ void StopFailing(SoundOperation operation);
 int CallCount(SoundOperation operation);
 
 SoundDeviceSnapshot Snapshot();
-// The ring's bytes as they are now (empty when there is no ring).
-std::vector<uint8_t> RingContents();
 
 // Puts the play cursor at a byte offset without playing anything.
 void SetPlayCursor(uint32_t offsetInBytes);

@@ -22,6 +22,10 @@ namespace talvero::sim {
 // capture, and resets the clock (ResetClock).
 void ResetSoundDevice();
 
+// The ring's bytes as they are now (empty when there is no ring); the sound-output seam's ring
+// holds interleaved 16-bit left and right samples.
+std::vector<uint8_t> RingContents();
+
 // Every frame heard so far, interleaved left/right.
 std::vector<int16_t> HeardSamples();
 // The ring's sample rate when it was last created (0 before).

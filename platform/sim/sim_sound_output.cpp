@@ -2,14 +2,12 @@
 // test thread may inspect it while the player thread plays; the wait has its own.
 #include "platform/sim/sim_sound_output.h"
 
-#include <chrono>
-#include <condition_variable>
+#include <algorithm>
 #include <cstring>
 #include <mutex>
-#include <utility>
 
-#include "platform/sim/sim_lock.h"
-#include "platform/sim/sim_ring.h"
+#include "platform/sim/sim_output_core.h"
+#include "platform/sim/sim_wake.h"
 
 namespace talvero::sim {
 namespace {
@@ -22,38 +20,17 @@ struct Failure {
     bool forever = false;
 };
 
-struct Output {
-    SpinLock lock;  // protects everything below
+struct Output : SimOutputCore {
     SoundOutputSnapshot state;
-    SimRing ring;
     Failure failures[kOperationCount];
     int calls[kOperationCount] = {};
     int waits = 0;
-    SimHook volumeHook = nullptr;
-    void* volumeHookContext = nullptr;
+    SimWake waiterWake;  // the wait of WaitForSoundProgress; its own lock
 };
 
 Output& TheOutput() {
     static Output output;
     return output;
-}
-
-// The waiter's wake: a real condition, for real-time mode.
-struct Waiter {
-    std::mutex lock;  // protects woken
-    std::condition_variable wake;
-    bool woken = false;
-};
-
-Waiter& TheWaiter() {
-    static Waiter waiter;
-    return waiter;
-}
-
-bool TakeWake() {
-    Waiter& w = TheWaiter();
-    std::lock_guard hold(w.lock);
-    return std::exchange(w.woken, false);
 }
 
 // Counts the call; true when an injected failure is armed for it.
@@ -85,30 +62,37 @@ uint32_t HeardChunkNow(Output& o, uint32_t* msToNextChunk) {
     return chunk;
 }
 
+// Every operation of the seam but Open: counted, failing when a failure is armed for it or no
+// output is open; otherwise `act` does it, with the lock held, and gives the result.
+template <typename Act>
+int32_t RunOperation(OutputOperation operation, Act act) {
+    Output& o = TheOutput();
+    std::lock_guard hold(o.lock);
+    if (TakeFailure(o, operation)) return 0;
+    if (!o.state.open) return 0;
+    return act(o);
+}
+
 }  // namespace
 
 void ResetSoundDevice() {
     {
         Output& o = TheOutput();
         std::lock_guard hold(o.lock);
+        ResetOutputCore(o);
         o.state = SoundOutputSnapshot{};
-        o.ring.Reset();
         for (auto& failure : o.failures)
             failure = Failure{};
         for (auto& count : o.calls)
             count = 0;
         o.waits = 0;
-        o.volumeHook = nullptr;
     }
-    TakeWake();
+    TheOutput().waiterWake.Take();
     ResetClock();
 }
 
-void CallAfterNextSetVolume(SimHook hook, void* context) {
-    Output& o = TheOutput();
-    std::lock_guard hold(o.lock);
-    o.volumeHook = hook;
-    o.volumeHookContext = context;
+SimOutputCore& TheOutputCore() {
+    return TheOutput();
 }
 
 void FailOnce(OutputOperation operation) {
@@ -150,37 +134,6 @@ SoundOutputSnapshot Snapshot() {
     return o.state;
 }
 
-std::vector<uint8_t> RingContents() {
-    Output& o = TheOutput();
-    std::lock_guard hold(o.lock);
-    return o.ring.Bytes();
-}
-
-std::vector<int16_t> HeardSamples() {
-    Output& o = TheOutput();
-    std::lock_guard hold(o.lock);
-    return o.ring.Heard();
-}
-
-uint32_t HeardSampleRate() {
-    Output& o = TheOutput();
-    std::lock_guard hold(o.lock);
-    return o.ring.HeardRate();
-}
-
-void SetHeardSink(HeardSink sink, void* context) {
-    Output& o = TheOutput();
-    std::lock_guard hold(o.lock);
-    o.ring.SetSink(sink, context);
-}
-
-void AdvancePlayCursor(uint32_t frames) {
-    Output& o = TheOutput();
-    std::lock_guard hold(o.lock);
-    o.ring.FollowClock();
-    o.ring.PlayFrames(frames);
-}
-
 void SetHeardFrame(uint32_t frame) {
     Output& o = TheOutput();
     std::lock_guard hold(o.lock);
@@ -220,53 +173,45 @@ void CloseSoundOutput() {
 }
 
 int32_t WriteSoundChunk(uint32_t slot, const int16_t* frames) {
-    sim::Output& o = sim::TheOutput();
-    std::lock_guard hold(o.lock);
-    if (sim::TakeFailure(o, OutputOperation::Write)) return 0;
-    if (!o.state.open || slot >= o.state.chunkCount) return 0;
-    o.ring.FollowClock();
-    o.ring.HandOverHeard();  // before the chunk's old sound is written over
-    memcpy(o.ring.Bytes().data() + size_t{slot} * sim::ChunkBytes(o), frames, sim::ChunkBytes(o));
-    return 1;
+    return sim::RunOperation(OutputOperation::Write, [&](sim::Output& o) {
+        if (slot >= o.state.chunkCount) return 0;
+        o.ring.FollowClock();
+        o.ring.HandOverHeard();  // before the chunk's old sound is written over
+        memcpy(o.ring.Bytes().data() + size_t{slot} * sim::ChunkBytes(o), frames,
+               sim::ChunkBytes(o));
+        return 1;
+    });
 }
 
 int32_t SilenceSoundRing() {
-    sim::Output& o = sim::TheOutput();
-    std::lock_guard hold(o.lock);
-    if (sim::TakeFailure(o, OutputOperation::Silence)) return 0;
-    if (!o.state.open) return 0;
-    o.ring.FollowClock();
-    o.ring.HandOverHeard();
-    std::vector<uint8_t>& bytes = o.ring.Bytes();
-    std::fill(bytes.begin(), bytes.end(), uint8_t{0});
-    return 1;
+    return sim::RunOperation(OutputOperation::Silence, [](sim::Output& o) {
+        o.ring.FollowClock();
+        o.ring.HandOverHeard();
+        std::vector<uint8_t>& bytes = o.ring.Bytes();
+        std::fill(bytes.begin(), bytes.end(), uint8_t{0});
+        return 1;
+    });
 }
 
 int32_t StartSoundOutput() {
-    sim::Output& o = sim::TheOutput();
-    std::lock_guard hold(o.lock);
-    if (sim::TakeFailure(o, OutputOperation::Start)) return 0;
-    if (!o.state.open) return 0;
-    o.ring.Play();
-    return 1;
+    return sim::RunOperation(OutputOperation::Start, [](sim::Output& o) {
+        o.ring.Play();
+        return 1;
+    });
 }
 
 int32_t StopSoundOutput() {
-    sim::Output& o = sim::TheOutput();
-    std::lock_guard hold(o.lock);
-    if (sim::TakeFailure(o, OutputOperation::Stop)) return 0;
-    if (!o.state.open) return 0;
-    o.ring.Stop();
-    return 1;
+    return sim::RunOperation(OutputOperation::Stop, [](sim::Output& o) {
+        o.ring.Stop();
+        return 1;
+    });
 }
 
 int32_t GetHeardChunk(uint32_t* slot) {
-    sim::Output& o = sim::TheOutput();
-    std::lock_guard hold(o.lock);
-    if (sim::TakeFailure(o, OutputOperation::HeardChunk)) return 0;
-    if (!o.state.open) return 0;
-    *slot = sim::HeardChunkNow(o, nullptr);
-    return 1;
+    return sim::RunOperation(OutputOperation::HeardChunk, [&](sim::Output& o) {
+        *slot = sim::HeardChunkNow(o, nullptr);
+        return 1;
+    });
 }
 
 void WaitForSoundProgress(uint32_t limitInMs) {
@@ -280,21 +225,18 @@ void WaitForSoundProgress(uint32_t limitInMs) {
         open = o.state.open;
         if (open) startChunk = sim::HeardChunkNow(o, &msToNextChunk);
     }
-    if (sim::TakeWake()) return;
+    if (o.waiterWake.Take()) return;
     if (sim::ReadClock().realTime) {
         // One real wait: until the position should have left its chunk, a wake, or the limit.
         uint32_t waitInMs =
             msToNextChunk != 0 && msToNextChunk < limitInMs ? msToNextChunk : limitInMs;
-        sim::Waiter& w = sim::TheWaiter();
-        std::unique_lock hold(w.lock);
-        w.wake.wait_for(hold, std::chrono::milliseconds(waitInMs), [&] { return w.woken; });
-        w.woken = false;
+        o.waiterWake.WaitFor(waitInMs);
         return;
     }
     // Virtual time, a millisecond at a time, so that a test's hook runs at its exact moment.
     for (uint32_t waited = 0; waited < limitInMs; ++waited) {
         sim::AdvanceClock(1);
-        if (sim::TakeWake()) return;
+        if (o.waiterWake.Take()) return;
         if (!open) continue;
         std::lock_guard hold(o.lock);
         if (!o.state.open || sim::HeardChunkNow(o, nullptr) != startChunk) return;
@@ -302,12 +244,7 @@ void WaitForSoundProgress(uint32_t limitInMs) {
 }
 
 void WakeSoundWaiter() {
-    sim::Waiter& w = sim::TheWaiter();
-    {
-        std::lock_guard hold(w.lock);
-        w.woken = true;
-    }
-    w.wake.notify_all();
+    sim::TheOutput().waiterWake.Signal();
 }
 
 int32_t SetSoundLevel(int32_t volumeInHundredthsDb) {
@@ -316,10 +253,7 @@ int32_t SetSoundLevel(int32_t volumeInHundredthsDb) {
     if (sim::TakeFailure(o, OutputOperation::SetLevel)) return 0;
     if (!o.state.open) return 0;
     o.state.volume = volumeInHundredthsDb;
-    sim::SimHook hook = std::exchange(o.volumeHook, nullptr);
-    void* context = o.volumeHookContext;
-    hold.unlock();
-    if (hook != nullptr) hook(context);
+    sim::RunVolumeHook(o, hold);
     return 1;
 }
 

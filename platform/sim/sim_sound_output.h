@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "platform/sim/sim_sound.h"
 #include "platform/sound_output.h"
@@ -41,8 +40,6 @@ int CallCount(OutputOperation operation);
 int WaitCallCount();
 
 SoundOutputSnapshot Snapshot();
-// The ring's bytes as they are now: interleaved 16-bit left and right samples.
-std::vector<uint8_t> RingContents();
 
 // Puts the heard position at a frame of the ring without playing anything.
 void SetHeardFrame(uint32_t frame);
