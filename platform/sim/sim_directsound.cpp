@@ -22,21 +22,11 @@ using directsound::kSoundGenericError;
 using directsound::kSoundOk;
 using directsound::SoundResult;
 
-constexpr int kOperationCount = static_cast<int>(SoundOperation::Count);
-
-struct Failure {
-    bool active = false;
-    bool forever = false;
-    SoundResult code = 0;
-};
-
 struct Device : SimOutputCore {
     SoundDeviceSnapshot state;
     directsound::SoundDevice deviceObject{};
     directsound::SoundBuffer primaryObject{true};
     directsound::SoundBuffer ringObject{false};
-    Failure failures[kOperationCount];
-    int calls[kOperationCount] = {};
 };
 
 Device& TheDevice() {
@@ -44,14 +34,10 @@ Device& TheDevice() {
     return device;
 }
 
-// Counts the call and reports an injected failure, if one is armed.
+// Counts the call and reports an injected failure, if one is armed (kSoundOk when none is).
+static_assert(kSoundOk == 0);
 SoundResult TakeFailure(Device& d, SoundOperation operation) {
-    int index = static_cast<int>(operation);
-    d.calls[index]++;
-    Failure& failure = d.failures[index];
-    if (!failure.active) return kSoundOk;
-    if (!failure.forever) failure.active = false;
-    return failure.code;
+    return TakeInjectedFailure(d, static_cast<int>(operation));
 }
 
 // The snapshot's view of the ring's motion.
@@ -62,46 +48,12 @@ void CopyRingState(Device& d) {
 
 }  // namespace
 
-void ResetSoundDevice() {
-    {
-        Device& d = TheDevice();
-        std::lock_guard hold(d.lock);
-        ResetOutputCore(d);
-        d.state = SoundDeviceSnapshot{};
-        for (auto& failure : d.failures)
-            failure = Failure{};
-        for (auto& count : d.calls)
-            count = 0;
-    }
-    ResetClock();
-}
-
 SimOutputCore& TheOutputCore() {
     return TheDevice();
 }
 
-void FailOnce(SoundOperation operation, SoundResult code) {
-    Device& d = TheDevice();
-    std::lock_guard hold(d.lock);
-    d.failures[static_cast<int>(operation)] = Failure{true, false, code};
-}
-
-void FailAlways(SoundOperation operation, SoundResult code) {
-    Device& d = TheDevice();
-    std::lock_guard hold(d.lock);
-    d.failures[static_cast<int>(operation)] = Failure{true, true, code};
-}
-
-void StopFailing(SoundOperation operation) {
-    Device& d = TheDevice();
-    std::lock_guard hold(d.lock);
-    d.failures[static_cast<int>(operation)] = Failure{};
-}
-
-int CallCount(SoundOperation operation) {
-    Device& d = TheDevice();
-    std::lock_guard hold(d.lock);
-    return d.calls[static_cast<int>(operation)];
+void ResetOwnState() {
+    TheDevice().state = SoundDeviceSnapshot{};
 }
 
 SoundDeviceSnapshot Snapshot() {

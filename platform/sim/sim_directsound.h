@@ -27,6 +27,11 @@ enum class SoundOperation {
     GetCurrentPosition,
     Count
 };
+static_assert(static_cast<int>(SoundOperation::Count) <= kMaxOutputOperations);
+// An operation made to fail without a code named (FailOnce, FailAlways) gives DirectSound's
+// generic error.
+template <>
+constexpr int32_t kDefaultFailureCode<SoundOperation> = directsound::kSoundGenericError;
 
 // What the device looks like from outside.
 struct SoundDeviceSnapshot {
@@ -45,15 +50,6 @@ struct SoundDeviceSnapshot {
     int devicesCreated = 0;  // successful SoundCreate calls since the last reset
     int liveObjects = 0;     // objects created and not yet released
 };
-
-// The next call of the operation fails with the code (once), or every call does (forever).
-void FailOnce(SoundOperation operation,
-              directsound::SoundResult code = directsound::kSoundGenericError);
-void FailAlways(SoundOperation operation,
-                directsound::SoundResult code = directsound::kSoundGenericError);
-void StopFailing(SoundOperation operation);
-
-int CallCount(SoundOperation operation);
 
 SoundDeviceSnapshot Snapshot();
 

@@ -5,9 +5,55 @@
 
 namespace talvero::sim {
 
+namespace {
+
+// Forgets the ring, its capture included, the volume hook, the failures and the counted calls.
+// With the lock held.
 void ResetOutputCore(SimOutputCore& core) {
     core.ring.Reset();
     core.volumeHook = nullptr;
+    for (auto& failure : core.failures)
+        failure = InjectedFailure{};
+    for (auto& count : core.calls)
+        count = 0;
+}
+
+}  // namespace
+
+int32_t TakeInjectedFailure(SimOutputCore& core, int operation) {
+    core.calls[operation]++;
+    InjectedFailure& failure = core.failures[operation];
+    if (!failure.active) return 0;
+    if (!failure.forGood) failure.active = false;
+    return failure.code;
+}
+
+void ArmFailure(int operation, bool forGood, int32_t code) {
+    SimOutputCore& core = TheOutputCore();
+    std::lock_guard hold(core.lock);
+    core.failures[operation] = InjectedFailure{true, forGood, code};
+}
+
+void DisarmFailure(int operation) {
+    SimOutputCore& core = TheOutputCore();
+    std::lock_guard hold(core.lock);
+    core.failures[operation] = InjectedFailure{};
+}
+
+int CountedCalls(int operation) {
+    SimOutputCore& core = TheOutputCore();
+    std::lock_guard hold(core.lock);
+    return core.calls[operation];
+}
+
+void ResetSoundDevice() {
+    {
+        SimOutputCore& core = TheOutputCore();
+        std::lock_guard hold(core.lock);
+        ResetOutputCore(core);
+        ResetOwnState();
+    }
+    ResetClock();
 }
 
 void RunVolumeHook(SimOutputCore& core, std::unique_lock<SpinLock>& hold) {

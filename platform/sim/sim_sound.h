@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "platform/sim/sim_clock.h"
@@ -39,6 +40,41 @@ void SetHeardSink(HeardSink sink, void* context);
 
 // Moves the play position by frames; only a playing ring moves, and what it passes is heard.
 void AdvancePlayCursor(uint32_t frames);
+
+// Injected failures: any operation of the linked output (its enum, OutputOperation or
+// SoundOperation) can be made to fail, once or for good, with a code where the operation returns
+// one (DirectSound's calls); the output counts the calls of each.
+constexpr int kMaxOutputOperations = 16;
+// The code an injected failure gives when the test names none; an output whose operations return
+// codes names its own.
+template <typename Operation>
+constexpr int32_t kDefaultFailureCode = 1;
+
+void ArmFailure(int operation, bool forGood, int32_t code);
+void DisarmFailure(int operation);
+int CountedCalls(int operation);
+
+template <typename Operation>
+requires std::is_enum_v<Operation>
+void FailOnce(Operation operation, int32_t code = kDefaultFailureCode<Operation>) {
+    ArmFailure(static_cast<int>(operation), false, code);
+}
+template <typename Operation>
+requires std::is_enum_v<Operation>
+void FailAlways(Operation operation, int32_t code = kDefaultFailureCode<Operation>) {
+    ArmFailure(static_cast<int>(operation), true, code);
+}
+template <typename Operation>
+requires std::is_enum_v<Operation>
+void StopFailing(Operation operation) {
+    DisarmFailure(static_cast<int>(operation));
+}
+// Calls of the operation since the last reset.
+template <typename Operation>
+requires std::is_enum_v<Operation>
+int CallCount(Operation operation) {
+    return CountedCalls(static_cast<int>(operation));
+}
 
 // Test hook, called once, outside the output's lock, on the thread using the output, right after
 // the next volume is set (to act in the gap between a request being read and cleared).

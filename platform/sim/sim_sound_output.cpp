@@ -12,18 +12,10 @@
 namespace talvero::sim {
 namespace {
 
-constexpr int kOperationCount = static_cast<int>(OutputOperation::Count);
 constexpr uint32_t kFrameBytes = 4;
-
-struct Failure {
-    bool active = false;
-    bool forever = false;
-};
 
 struct Output : SimOutputCore {
     SoundOutputSnapshot state;
-    Failure failures[kOperationCount];
-    int calls[kOperationCount] = {};
     int waits = 0;
     SimWake waiterWake;  // the wait of WaitForSoundProgress; its own lock
 };
@@ -35,12 +27,7 @@ Output& TheOutput() {
 
 // Counts the call; true when an injected failure is armed for it.
 bool TakeFailure(Output& o, OutputOperation operation) {
-    int index = static_cast<int>(operation);
-    o.calls[index]++;
-    Failure& failure = o.failures[index];
-    if (!failure.active) return false;
-    if (!failure.forever) failure.active = false;
-    return true;
+    return TakeInjectedFailure(o, static_cast<int>(operation)) != 0;
 }
 
 uint32_t ChunkBytes(const Output& o) {
@@ -75,48 +62,15 @@ int32_t RunOperation(OutputOperation operation, Act act) {
 
 }  // namespace
 
-void ResetSoundDevice() {
-    {
-        Output& o = TheOutput();
-        std::lock_guard hold(o.lock);
-        ResetOutputCore(o);
-        o.state = SoundOutputSnapshot{};
-        for (auto& failure : o.failures)
-            failure = Failure{};
-        for (auto& count : o.calls)
-            count = 0;
-        o.waits = 0;
-    }
-    TheOutput().waiterWake.Take();
-    ResetClock();
-}
-
 SimOutputCore& TheOutputCore() {
     return TheOutput();
 }
 
-void FailOnce(OutputOperation operation) {
+void ResetOwnState() {
     Output& o = TheOutput();
-    std::lock_guard hold(o.lock);
-    o.failures[static_cast<int>(operation)] = Failure{true, false};
-}
-
-void FailAlways(OutputOperation operation) {
-    Output& o = TheOutput();
-    std::lock_guard hold(o.lock);
-    o.failures[static_cast<int>(operation)] = Failure{true, true};
-}
-
-void StopFailing(OutputOperation operation) {
-    Output& o = TheOutput();
-    std::lock_guard hold(o.lock);
-    o.failures[static_cast<int>(operation)] = Failure{};
-}
-
-int CallCount(OutputOperation operation) {
-    Output& o = TheOutput();
-    std::lock_guard hold(o.lock);
-    return o.calls[static_cast<int>(operation)];
+    o.state = SoundOutputSnapshot{};
+    o.waits = 0;
+    o.waiterWake.Take();  // its own lock, which no one holds while taking the output's
 }
 
 int WaitCallCount() {

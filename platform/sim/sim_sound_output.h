@@ -15,7 +15,9 @@
 
 namespace talvero::sim {
 
+// The operations that can be made to fail (FailOnce and the others of sim_sound.h).
 enum class OutputOperation { Open, Write, Silence, Start, Stop, HeardChunk, SetLevel, Count };
+static_assert(static_cast<int>(OutputOperation::Count) <= kMaxOutputOperations);
 
 // What the output looks like from outside.
 struct SoundOutputSnapshot {
@@ -30,12 +32,6 @@ struct SoundOutputSnapshot {
     int outputsOpened = 0;  // successful opens since the last reset
 };
 
-// The next call of the operation fails (once), or every call does (forever).
-void FailOnce(OutputOperation operation);
-void FailAlways(OutputOperation operation);
-void StopFailing(OutputOperation operation);
-
-int CallCount(OutputOperation operation);
 // Calls of WaitForSoundProgress since the last reset.
 int WaitCallCount();
 
