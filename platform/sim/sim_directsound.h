@@ -1,10 +1,11 @@
 // The simulated DirectSound: the calls of platform/directsound/directsound_api.h on a simulated
 // device, so that the Windows program's DirectSound sequence is tested on Linux. Control and
-// inspection for those tests; what is heard and the clock are in sim_sound.h and sim_clock.h.
+// inspection for those tests; what is heard, the injected failures and the clock are in
+// sim_sound.h and sim_clock.h.
 //
 // The device behaves like an ideal DirectSound device (sim_sound.h): one looping buffer whose
 // play cursor moves only while the buffer plays. Any operation can be made to fail, once or for
-// good, with any result code.
+// good, with any result code (FailOnce, FailAlways of sim_sound.h).
 #pragma once
 
 #include <cstdint>

@@ -1,11 +1,11 @@
 // The simulated sound output: the seam of platform/sound_output.h itself, on the simulated
 // clock, for the engine's playback tests and the render tool. Control and inspection; what is
-// heard and the clock are in sim_sound.h and sim_clock.h.
+// heard, the injected failures and the clock are in sim_sound.h and sim_clock.h.
 //
 // WaitForSoundProgress on the virtual clock moves the clock on a millisecond at a time until the
 // heard chunk changes, a wake arrives or the limit is reached, so a whole file plays in no real
 // time; in real-time mode it really waits for the same. Any operation of the seam can be made to
-// fail, once or for good.
+// fail, once or for good (FailOnce, FailAlways of sim_sound.h).
 #pragma once
 
 #include <cstdint>
