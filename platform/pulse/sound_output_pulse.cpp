@@ -32,10 +32,11 @@ using Clock = std::chrono::steady_clock;
 
 constexpr uint32_t kFrameBytes = 4;  // 16-bit left, 16-bit right
 // The server's buffer, in chunks of the ring: what is handed over runs this far ahead of the
-// listener. Three chunks (50 ms) keep the server fed through 50 ms of a late main loop thread,
-// and leave the engine's writer 4 of the ring's 7 free chunks (67 ms) of lateness before the
-// hand-over would catch up with it (bench/RESULTS.md weighs the choice).
-constexpr uint32_t kDefaultServerBufferChunks = 3;
+// listener. The server asks for a chunk when one has been played, so four chunks keep it fed
+// through 50 ms of a late main loop thread, and leave the engine's writer, woken as the listener
+// leaves a slot, 3 of the ring's 7 free chunks (50 ms) of lateness before the hand-over would
+// catch up with it (bench/RESULTS.md weighs the choice).
+constexpr uint32_t kDefaultServerBufferChunks = 4;
 
 // ---- Guarded by the main loop's lock (the stream's callbacks run with it held). ----
 struct Output {
@@ -184,9 +185,10 @@ void OnStreamState(pa_stream* stream, void*) {
     SignalProgress();
 }
 
+// The writer is not woken here: what the listener hears moves on between requests, and the
+// waiter times its own wake to the next slot.
 void OnWriteRequest(pa_stream*, size_t, void*) {
     HandOver();
-    SignalProgress();
 }
 
 void OnTimingOrUnderflow(pa_stream*, void*) {
@@ -223,7 +225,7 @@ pa_stream* ConnectStream(pa_context* context) {
     pa_buffer_attr buffer{};
     buffer.maxlength = static_cast<uint32_t>(-1);
     buffer.tlength = serverBufferChunks * chunkBytes;
-    // A request as each chunk is played: the waiter then wakes about once a chunk.
+    // A request as each chunk is played: the main loop thread wakes about once a chunk.
     buffer.minreq = chunkBytes;
     // One chunk starts the stream, and starts it again after it ran short, rather than the whole
     // buffer: a short file's last frames must not wait for sound that never comes.
@@ -353,14 +355,18 @@ int32_t GetHeardChunk(uint32_t* slot) {
 void WaitForSoundProgress(uint32_t limitInMs) {
     auto deadline = Clock::now() + std::chrono::milliseconds(limitInMs);
     {
-        // Without a server the listener's position moves on the clock: wake when it next
-        // reaches a new slot.
+        // The listener's position moves on with the clock (the server's interpolated latency,
+        // or the clock alone once the server went): wake when it next reaches a new slot, so
+        // that the writer refreshes the slot just left at once. Stream events still end the
+        // wait early.
         MainLoopLock hold;
-        if (output.sampleRate != 0 && output.lost && output.playing) {
+        if (output.sampleRate != 0 && output.playing) {
             uint32_t frame = HeardFrame();
             uint32_t framesToNextSlot = output.chunkFrames - frame % output.chunkFrames;
+            // A millisecond past the boundary: the listener is then surely in the next slot, and
+            // a position that stands at a boundary (a stream run dry) is not looked at in a spin.
             auto untilNextSlot = std::chrono::microseconds(uint64_t{framesToNextSlot} * 1000000 /
-                                                           output.sampleRate + 1);
+                                                           output.sampleRate + 1000);
             deadline = std::min(deadline, Clock::now() + untilNextSlot);
         }
     }

@@ -36,6 +36,9 @@ for run in $(seq "$first" "$last"); do
     for test in "${tests[@]}"; do
         name=${test#*.}
         case $test in
+            # The one scenario run twice: again on PipeWire's pulse server.
+            e2e-linux.*.pipewire) runner=(env E2E_SOUND_SERVER=pipewire
+                bash "$here/linux/run-scenario.sh" "${name%.pipewire}" "$native") ;;
             e2e-linux.*) runner=(bash "$here/linux/run-scenario.sh" "$name" "$native") ;;
             *) runner=(bash "$here/run-scenario.sh" "$name" "$native" "$windows") ;;
         esac
