@@ -5,7 +5,9 @@
 # against the reference decoder). Then mpg123 plays the same files for as long in the same
 # conditions, as the anchor, its recording checked against its own decoding (mpg123 -s).
 #
-# usage: bench/under-load.sh [MINUTES]   (default 10)
+# usage: bench/under-load.sh [MINUTES] [PLAYERS]   (default 10, "talvero mpg123")
+# PLAYERS names which of the two to run, in that order: "talvero" alone measures a change of the
+# program against an anchor run earlier in the same conditions.
 # Needs the inputs of bench/make-inputs.sh. Runs its own display and sound server and stops
 # exactly what it started. Output: a table on stdout and in build/bench-results/under-load.md,
 # the checker's lines in build/bench-results/under-load-*.txt.
@@ -13,6 +15,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 minutes=${1:-10}
+players=${2:-talvero mpg123}
 source bench/lib/common.sh
 bench_prepare wine
 bench_require_inputs "$inputs/cbr128_44k_stereo.mp3" "$inputs/vbr2_44k_stereo.mp3"
@@ -77,16 +80,20 @@ check() {
     rows+=("| $name | ${loads[$name]} | $verdict | $plays | $exact |")
 }
 
-play_loaded talvero env XDG_CONFIG_HOME="$scratch/config" "$root/build/native/bin/talvero"
-check talvero "${files[@]}"
+if [[ " $players " == *" talvero "* ]]; then
+    play_loaded talvero env XDG_CONFIG_HOME="$scratch/config" "$root/build/native/bin/talvero"
+    check talvero "${files[@]}"
+fi
 
-expected=()
-for file in "${files[@]}"; do
-    mpg123 -q -s "$file" >"${file%.mp3}.s16"
-    expected+=("${file%.mp3}.s16")
-done
-play_loaded mpg123 mpg123 -q -o pulse "${files[@]}"
-check mpg123 "${expected[@]}"
+if [[ " $players " == *" mpg123 "* ]]; then
+    expected=()
+    for file in "${files[@]}"; do
+        mpg123 -q -s "$file" >"${file%.mp3}.s16"
+        expected+=("${file%.mp3}.s16")
+    done
+    play_loaded mpg123 mpg123 -q -o pulse "${files[@]}"
+    check mpg123 "${expected[@]}"
+fi
 
 {
     echo "Playback with two processor hogs at normal priority ($(date +%F)), $minutes minutes per player"
