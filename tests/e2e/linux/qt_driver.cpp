@@ -74,6 +74,23 @@ QWidget* MainWindow() {
     return nullptr;
 }
 
+// The windows on screen, for a failed wait's message: a wait that times out says what was
+// showing instead (a message box over the file dialog, say).
+QString VisibleWindows() {
+    QStringList shown;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (!widget->isVisible()) continue;
+        QString text;
+        if (auto* label = widget->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            text = QStringLiteral(": ") + label->text().simplified();
+        }
+        shown << QStringLiteral("%1 \"%2\"%3")
+                     .arg(QString::fromLatin1(widget->metaObject()->className()),
+                          widget->windowTitle(), text);
+    }
+    return shown.join(QStringLiteral(", "));
+}
+
 QFileDialog* OpenFileDialog() {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         auto* dialog = qobject_cast<QFileDialog*>(widget);
@@ -138,7 +155,8 @@ class Driver : public QObject {
             if (isReady) {
                 then();
             } else {
-                Fail(QStringLiteral("waited in vain for ") + waitingFor);
+                Fail(QStringLiteral("waited in vain for ") + waitingFor +
+                     QStringLiteral(" (on screen: ") + VisibleWindows() + QStringLiteral(")"));
             }
         });
         look->start(kPollInMs);
