@@ -69,6 +69,26 @@ void WaitForMainLoop() {
     pa_threaded_mainloop_wait(mainLoop);
 }
 
+void WaitForOperation(pa_operation* operation, uint32_t limitInMs) {
+    // A timer on the main loop ends the wait at the limit: the threaded main loop has no wait
+    // with a time limit of its own.
+    bool timedOut = false;
+    timeval deadline{};
+    pa_timeval_add(pa_gettimeofday(&deadline), pa_usec_t{limitInMs} * PA_USEC_PER_MSEC);
+    pa_mainloop_api* api = pa_threaded_mainloop_get_api(mainLoop);
+    pa_time_event* timer = api->time_new(
+        api, &deadline,
+        [](pa_mainloop_api*, pa_time_event*, const timeval*, void* flag) {
+            *static_cast<bool*>(flag) = true;
+            SignalMainLoop();
+        },
+        &timedOut);
+    while (pa_operation_get_state(operation) == PA_OPERATION_RUNNING && !timedOut) {
+        WaitForMainLoop();
+    }
+    api->time_free(timer);
+}
+
 pa_context* ConnectedContext() {
     if (mainLoop == nullptr) return nullptr;
     if (context != nullptr && pa_context_get_state(context) == PA_CONTEXT_READY) return context;

@@ -5,6 +5,8 @@
 
 #include <pulse/pulseaudio.h>
 
+#include <cstdint>
+
 namespace talvero::pulse {
 
 // Holds the main loop's lock for a scope (player thread; never on the main loop's thread).
@@ -25,6 +27,10 @@ pa_context* ConnectedContext();
 void SignalMainLoop();
 // Waits for SignalMainLoop, releasing the lock meanwhile (lock held).
 void WaitForMainLoop();
+
+// Waits until `operation` is no longer running, or for limitInMs at most, releasing the lock
+// meanwhile (lock held). The operation's callback must call SignalMainLoop.
+void WaitForOperation(pa_operation* operation, uint32_t limitInMs);
 
 // Tells once on standard error that the server went away during a play.
 void ReportServerLost(const char* reason);

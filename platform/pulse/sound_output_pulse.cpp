@@ -195,6 +195,30 @@ void OnTimingOrUnderflow(pa_stream*, void*) {
     SignalProgress();
 }
 
+// The longest a stop waits for the server to play out the listener's last slot: a few times the
+// buffer, so that a server that stops answering cannot hold the player.
+constexpr uint32_t kPlayOutLimitMs = 300;
+
+// True when the listener is in the last slot handed over: the writer wrote nothing after it,
+// as at the end of a file, where the engine stops once the listener is in the silent slot after
+// the sound.
+bool ListenerInLastHandedSlot() {
+    if (output.handedFrames == 0) return false;
+    uint32_t lastHanded = (output.handFrame + output.ringFrames - 1) % output.ringFrames;
+    return SlotOfFrame(HeardFrame()) == SlotOfFrame(lastHanded);
+}
+
+// Lets the server play out what it holds. A server may report less latency than it has
+// (PipeWire's pulse server by up to a quantum), so the listener may not have heard a file's
+// last frames yet when told to be past them; a flush would drop them.
+void PlayOutHandedFrames() {
+    pa_operation* drain = pa_stream_drain(
+        output.stream, [](pa_stream*, int, void*) { SignalMainLoop(); }, nullptr);
+    if (drain == nullptr) return;
+    WaitForOperation(drain, kPlayOutLimitMs);
+    pa_operation_unref(drain);
+}
+
 void ForgetStream() {
     if (output.stream == nullptr) return;
     pa_stream_set_state_callback(output.stream, nullptr, nullptr);
@@ -330,6 +354,9 @@ int32_t StopSoundOutput() {
     MainLoopLock hold;
     if (output.sampleRate == 0) return 0;
     if (!output.playing) return 1;
+    // Stopped in the last slot handed over (a file's end): nothing follows it to drop, so what
+    // the server still holds plays out. Anywhere else Stop is silence at once.
+    if (!output.lost && ListenerInLastHandedSlot()) PlayOutHandedFrames();
     uint64_t heard = HeardFrames();
     output.restingFrame = HeardFrame();
     output.playing = false;

@@ -178,6 +178,33 @@ TEST_F(PulseOutput, StopLeavesNothingInTheServer) {
     }
 }
 
+// The engine's end of a file: nothing is written after the last slot, and the output is stopped
+// once the listener is in it. What the server still holds of that slot is the file's end and
+// must be heard, not dropped.
+TEST_F(PulseOutput, StopInTheLastWrittenSlotPlaysItOut) {
+    testing::MonitorRecording recording;
+    ASSERT_TRUE(recording.Start(kRate));
+    OpenAndStart(0);  // slots 1 to 7 hold chunks 0 to 6; nothing more is written
+    const uint32_t lastSlot = kChunkCount - 1;
+    uint32_t heard = 0;
+    const auto giveUp = Clock::now() + std::chrono::seconds(10);
+    while (heard != lastSlot && Clock::now() < giveUp) {
+        pulse::WaitForSoundProgress(50);
+        ASSERT_EQ(pulse::GetHeardChunk(&heard), 1);
+    }
+    ASSERT_EQ(heard, lastSlot) << "the listener never reached the last slot";
+    ASSERT_EQ(pulse::StopSoundOutput(), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    recording.Stop();
+
+    std::vector<HeardFrame> sounding = Sounding(recording.Frames());
+    ASSERT_FALSE(sounding.empty());
+    const HeardFrame lastWritten = SignalFrame(size_t{chunkInSlot_[lastSlot] + 1} * kChunkFrames - 1);
+    EXPECT_EQ(sounding.back(), lastWritten)
+        << "the sound ended at frame " << sounding.back().left - 2000 << ", not at the last one written ("
+        << lastWritten.left - 2000 << ")";
+}
+
 // The server killed mid-play: no call hangs, the heard slot goes on moving at the sound's pace,
 // one line tells it; once a server answers again, the next open plays.
 TEST_F(PulseOutput, GoesOnWhenTheServerGoesAwayAndPlaysAgainWithTheNext) {
