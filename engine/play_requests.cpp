@@ -16,7 +16,7 @@ bool PublishRequest() {
     uint32_t state = g_playerState.load();
     do {
         if ((state & kShuttingDown) != 0) return false;
-    } while (!g_playerState.compare_exchange_weak(state, state | kPlayRequested));
+    } while (!g_playerState.compare_exchange_weak(state, (state | kPlayRequested) & ~kStopAsked));
     platform::WakeSleeper();
     return true;
 }
@@ -35,7 +35,18 @@ bool RequestReplay() {
 
 void WithdrawPlay() {
     g_player.RequestStop();
-    g_playerState.fetch_and(~kPlayRequested);
+    uint32_t state = g_playerState.load();
+    uint32_t withdrawn;
+    do {
+        withdrawn = state & ~kPlayRequested;
+        if ((state & kPlaying) != 0) withdrawn |= kStopAsked;
+    } while (!g_playerState.compare_exchange_weak(state, withdrawn));
+}
+
+bool IsSoundAskedFor() {
+    const uint32_t state = g_playerState.load();
+    if ((state & kPlayRequested) != 0) return true;
+    return (state & (kPlaying | kStopAsked)) == kPlaying;
 }
 
 bool BringPlayerToRest(uint32_t limitInMs) {
@@ -57,7 +68,8 @@ bool TakePlayRequest() {
     uint32_t state = g_playerState.load();
     do {
         if ((state & kPlayRequested) == 0 || (state & kShuttingDown) != 0) return false;
-    } while (!g_playerState.compare_exchange_weak(state, (state & ~kPlayRequested) | kPlaying));
+    } while (!g_playerState.compare_exchange_weak(
+        state, (state & ~(kPlayRequested | kStopAsked)) | kPlaying));
     // After the state, here and in EndPlaying: the timer tick claims g_statusShown and then reads
     // g_decoding, so the line it writes after a claim always shows the new state.
     g_statusShown.store(0);
@@ -65,7 +77,7 @@ bool TakePlayRequest() {
 }
 
 void EndPlaying() {
-    g_playerState.fetch_and(~kPlaying);
+    g_playerState.fetch_and(~(kPlaying | kStopAsked));
     g_statusShown.store(0);
 }
 

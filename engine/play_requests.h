@@ -17,6 +17,7 @@ namespace talvero {
 constexpr uint32_t kPlayRequested = 1;  // a file named by the now-playing path waits to be played
 constexpr uint32_t kPlaying = 2;        // the player thread is inside PlayFile
 constexpr uint32_t kShuttingDown = 4;   // set once at exit, never cleared (but by ResetPlayerState)
+constexpr uint32_t kStopAsked = 8;      // the file playing was told to stop and has not left yet
 
 // Defined with the rest of the shared state (player_state.cpp).
 extern std::atomic<uint32_t> g_playerState;
@@ -46,6 +47,9 @@ bool RequestPlay(const char* path);
 bool RequestReplay();
 // Stops what plays and withdraws a request the player thread has not taken yet.
 void WithdrawPlay();
+// True while a request waits, or a file plays that was not told to stop: what the user last asked
+// for is sound, even while the player thread is still leaving a stopped file.
+bool IsSoundAskedFor();
 // Exit: withdraws a pending request, refuses all later ones, and posts stop requests until the
 // player thread has left the file it plays, at most limitInMs. True when the player is at rest,
 // which it then stays: it will never again touch the sound device or the sample queues.

@@ -6,7 +6,7 @@
 namespace talvero {
 
 bool IsPlayingOrAboutTo() {
-    return g_decoding.load() != 0 || g_playRequest.load() != 0;
+    return IsSoundAskedFor();
 }
 
 std::string NowPlayingPath() {

@@ -68,6 +68,30 @@ TEST_F(PlayerThread, RestWithdrawsAPendingRequestAndRefusesEveryLaterOne) {
     EXPECT_EQ(sim::Snapshot().outputsOpened, 0);
 }
 
+// What the user last asked for, as the desktop's controls show it: a stop counts at once, while
+// the player thread is still inside the file it was told to leave.
+TEST_F(PlayerThread, SoundIsAskedForFromTheRequestUntilAStop) {
+    EXPECT_FALSE(IsSoundAskedFor());
+    ASSERT_TRUE(RequestPlay(mono_.c_str()));
+    EXPECT_TRUE(IsSoundAskedFor()) << "a request waits";
+    ASSERT_TRUE(TakePlayRequest());  // as the player thread does
+    EXPECT_TRUE(IsSoundAskedFor()) << "the file plays";
+    WithdrawPlay();
+    EXPECT_EQ(g_decoding.load(), 1) << "the player has not left the file yet";
+    EXPECT_FALSE(IsSoundAskedFor()) << "the file was told to stop";
+    ASSERT_TRUE(RequestReplay());
+    EXPECT_TRUE(IsSoundAskedFor()) << "a new request after the stop";
+    ASSERT_TRUE(TakePlayRequest());
+    EXPECT_TRUE(IsSoundAskedFor()) << "the new file plays";
+    EndPlaying();
+    EXPECT_FALSE(IsSoundAskedFor()) << "the file ended";
+    WithdrawPlay();
+    ASSERT_TRUE(RequestPlay(mono_.c_str()));
+    ASSERT_TRUE(TakePlayRequest());
+    EXPECT_TRUE(IsSoundAskedFor()) << "a stop while idle does not outlive the next file";
+    EndPlaying();
+}
+
 TEST_F(PlayerThread, MissingFileStillRaisesAndLowersDecoding) {
     RequestPlay((folder_.Path() + "/missing.mp3").c_str());
     g_statusShown = 1;
