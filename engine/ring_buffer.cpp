@@ -1,11 +1,13 @@
 #include "engine/ring_buffer.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/pcm_conversion.h"
 #include "engine/player_state.h"
 #include "engine/ring_underruns.h"
+#include "platform/debug_output.h"
 #include "platform/system_clock.h"
 
 namespace talvero {
@@ -35,6 +37,9 @@ uint32_t lastReadPlayChunk;
 // Where and since when the feeder last saw the cursor stand, for the stall rule.
 uint32_t watchedCursorChunk;
 uint32_t watchedSinceMs;
+// Reads of the cursor that failed while it was watched, and whether its stall was told.
+uint32_t watchedFailedReads;
+bool watchedStallTold;
 
 // The silent play of a file whose output did not open: from when, at which rate, and how many
 // frames' time has been given to it so far.
@@ -46,6 +51,20 @@ uint64_t silentFrames;
 void StartWatchingCursor(uint32_t chunk) {
     watchedCursorChunk = chunk;
     watchedSinceMs = TickCountMs();
+    watchedFailedReads = 0;
+    watchedStallTold = false;
+}
+
+// One line on the diagnostic output for each stall, so a play cut short can be told from
+// the sound path's own faults.
+void TellStall() {
+    if (watchedStallTold) return;
+    watchedStallTold = true;
+    char text[96];
+    std::snprintf(text, sizeof text,
+                  "TALVERO cursor stood still %u ms in chunk %u (%u failed reads)\n",
+                  TickCountMs() - watchedSinceMs, watchedCursorChunk, watchedFailedReads);
+    WriteDebugText(text);
 }
 
 // True once the cursor has stayed in one chunk for the stall limit.
@@ -54,7 +73,9 @@ bool CursorStalled(uint32_t chunk) {
         StartWatchingCursor(chunk);
         return false;
     }
-    return TickCountMs() - watchedSinceMs >= kCursorStallLimitMs;
+    if (TickCountMs() - watchedSinceMs < kCursorStallLimitMs) return false;
+    TellStall();
+    return true;
 }
 
 // How long a wait for the cursor to leave `chunk` may last: until the stall rule would give up.
@@ -159,6 +180,8 @@ uint32_t GetPlayChunk() {
         // The stall rule times the cursor from the first read that found it in its chunk: a
         // writer whose wait ends when the cursor moves may not look again before it returns.
         if (chunk != watchedCursorChunk) StartWatchingCursor(chunk);
+    } else {
+        ++watchedFailedReads;
     }
     return lastReadPlayChunk;
 }
@@ -236,12 +259,19 @@ int32_t PlayOutRingBuffer() {
         WriteNextChunk();
     }
 
-    // The slot after the sound gets silence; once the cursor is in it, all sound was heard.
-    const int32_t endChunk = g_writeChunk;
-    if (!WaitForWritableChunk()) return 0;
+    // Silence follows the sound, and the buffer stops once the cursor is in the last silent
+    // slot. An output's cursor may run ahead of the listener by what the sound system still
+    // holds (Wine's mixer, or DirectSound over the system's audio engine, by tens of
+    // milliseconds on a busy machine): the silent slots before the last one keep that much
+    // sound from being cut when the output stops.
     std::fill_n(g_chunkLeft, chunkFrames, 0.0f);
     std::fill_n(g_chunkRight, chunkFrames, 0.0f);
-    WriteNextChunk();
+    int32_t endChunk = g_writeChunk;
+    for (int32_t silent = 0; silent < kSilentChunksAfterSound; ++silent) {
+        endChunk = g_writeChunk;
+        if (!WaitForWritableChunk()) return 0;
+        WriteNextChunk();
+    }
 
     const uint32_t ringMs = static_cast<uint32_t>(1000 * g_chunkCount / 60 + 1);
     const uint32_t startMs = TickCountMs();

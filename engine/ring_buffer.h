@@ -23,6 +23,11 @@ extern int32_t g_bufferPlaying;  // the sound output was started
 extern int32_t g_pcmLeft[kMaxChunkFrames];
 extern int32_t g_pcmRight[kMaxChunkFrames];
 
+// Silent chunks written after the end of a file; the buffer stops once the cursor is in the
+// last of them, so the ones before it are the margin for sound an output still holds ahead of
+// the listener.
+constexpr int32_t kSilentChunksAfterSound = 4;
+
 // How long the play cursor may stand still before a waiting writer gives up for this pass.
 constexpr uint32_t kCursorStallLimitMs = 500;
 
@@ -43,8 +48,9 @@ uint32_t GetPlayChunk();
 // heard to move on, until the left queue holds no more than one chunk. Gives up when the cursor
 // stands still too long or a stop request arrives.
 void FeedRingBuffer();
-// At the end of a file: writes what is still queued (the last chunk padded with silence) and
-// waits until the cursor has played all of it. A stop request or a stalled cursor ends the wait.
+// At the end of a file: writes what is still queued (the last chunk padded with silence), then
+// kSilentChunksAfterSound silent chunks, and waits until the cursor is in the last of them. A
+// stop request or a stalled cursor ends the wait.
 // Returns 1 when everything written was played. Without an output (PaceWithoutSound), waits
 // until the queued samples' time has passed and empties the queues.
 int32_t PlayOutRingBuffer();

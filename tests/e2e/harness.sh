@@ -64,6 +64,12 @@ e2e_cleanup() {
     if [ -n "$driver_pid" ]; then kill "$driver_pid" 2>/dev/null; fi
     wine_session_stop
     if [ -n "$scratch" ]; then
+        # What the program itself reported (its ring underruns, a cursor that stood still), so
+        # that a failed run's log says what the player saw.
+        if [ "$status" -ne 0 ] && [ -f "$scratch/program.log" ]; then
+            grep -a -o 'TALVERO [^"]*' "$scratch/program.log" | sed 's/\\n$//; s/^/program said: /' |
+                sort | uniq -c | tail -20 >&2
+        fi
         if [ "$status" -ne 0 ] && [ -n "${E2E_KEEP_FAILED:-}" ]; then
             echo "kept for inspection: $scratch" >&2
         else

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/player_state.h"
@@ -8,6 +9,7 @@
 #include "engine/ring_underruns.h"
 #include "engine/sample_queues.h"
 #include "platform/directsound/sound_output_directsound.h"
+#include "platform/sim/sim_debug_output.h"
 #include "platform/sim/sim_directsound.h"
 #include "tests/support/fresh_state.h"
 
@@ -218,6 +220,9 @@ TEST_F(RingBuffer, StalledCursorEndsTheWaitAfterHalfASecond) {
     EXPECT_GE(sim::VirtualTimeMs(), kCursorStallLimitMs);
     EXPECT_LE(sim::VirtualTimeMs(), kCursorStallLimitMs + 2);
     EXPECT_EQ(g_leftQueue.Size(), 13u * 735);
+    const std::vector<std::string> told{
+        "TALVERO cursor stood still 500 ms in chunk 0 (0 failed reads)\n"};
+    EXPECT_EQ(sim::TakeDebugTexts(), told) << "one line for the stall, however often it was seen";
 }
 
 TEST_F(RingBuffer, EverySampleIsHeardOnceInOrderFromStartToEnd) {
@@ -247,8 +252,11 @@ TEST_F(RingBuffer, EverySampleIsHeardOnceInOrderFromStartToEnd) {
         }
         for (size_t i = lead + 2 * total; i < heard.size(); ++i)
             ASSERT_EQ(heard[i], 0) << i;
-        // The buffer stops within a couple of milliseconds of the last sample.
-        EXPECT_LE(heard.size() - lead - 2 * total, 2u * static_cast<size_t>(g_chunkFrames));
+        // The buffer stops once the cursor is in the last silent chunk after the sound: the
+        // ones before it were heard in full, as the margin for what an output holds.
+        const size_t trailing = heard.size() - lead - 2 * total;
+        EXPECT_GE(trailing, (kSilentChunksAfterSound - 1) * lead);
+        EXPECT_LE(trailing, kSilentChunksAfterSound * lead);
         EXPECT_EQ(g_ringUnderruns, 0u) << "the writer kept ahead of the cursor throughout";
     }
 }

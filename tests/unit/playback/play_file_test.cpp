@@ -48,9 +48,11 @@ void ExpectHeardExactly(const testing::ReferenceSound& reference, size_t already
     }
     for (size_t i = lead + expected.size(); i < heard.size(); ++i)
         ASSERT_EQ(heard[i], 0) << i;
-    // The buffer stops soon after the last sample: at most the silent chunk after it.
-    EXPECT_LE(heard.size() - lead - expected.size(),
-              lead + 2 * reference.firstSampleRate / 1000 + 2);
+    // The buffer stops soon after the cursor enters the last silent chunk after the sound, so
+    // the chunks of silence before that one were heard in full.
+    const size_t trailing = heard.size() - lead - expected.size();
+    EXPECT_GE(trailing, (kSilentChunksAfterSound - 1) * lead);
+    EXPECT_LE(trailing, kSilentChunksAfterSound * lead + 2 * reference.firstSampleRate / 1000 + 2);
 }
 
 Bytes WithGarbageAfterFrame(const Bytes& file, size_t frame, size_t garbageBytes) {
