@@ -8,6 +8,13 @@
 session_pipewire_pids=()
 session_bus_pid=""
 
+# PipeWire runs its whole graph at the shortest period any stream asks for. A recorder asking
+# for 10 ms sets it to 256 frames (5.8 ms); its processes, without realtime scheduling here, now
+# and then miss such a cycle, and the sink then mixes one cycle of silence although the
+# program's stream is full (the server reports no underflow to it). At 40 ms the recorder asks
+# for a longer period than the program's stream (a chunk, 1/60 s), which then sets it.
+export E2E_RECORD_LATENCY_MS=${E2E_RECORD_LATENCY_MS:-40}
+
 wine_session_start_sound() {
     local scratch=$1 rate=$2 runtime="$1/pipewire-runtime" config="$1/pipewire-config"
     local program
@@ -33,6 +40,13 @@ wine_session_start_sound() {
     for program in pipewire wireplumber pipewire-pulse; do
         XDG_CONFIG_HOME="$config" HOME="$scratch" "$program" >"$scratch/$program.log" 2>&1 &
         session_pipewire_pids+=($!)
+        # The session manager and the pulse server give up when PipeWire's socket is not there
+        # yet; without the session manager no stream is ever linked to the sink.
+        if [ "$program" = pipewire ] &&
+            ! wait_until "$SESSION_SERVER_START_LIMIT" test -S "$runtime/pipewire-0"; then
+            echo "PipeWire did not start" >&2
+            return 1
+        fi
     done
     export PULSE_SERVER="unix:$runtime/pulse/native"
     if ! wait_until "$SESSION_SERVER_START_LIMIT" pactl info >/dev/null 2>&1; then
@@ -41,7 +55,11 @@ wine_session_start_sound() {
     fi
     pactl load-module module-null-sink sink_name=cap rate="$rate" channels=2 format=s16le \
         >/dev/null || { echo "no null sink on PipeWire" >&2; return 1; }
-    pactl set-default-sink cap
+    # The default sink is kept by the session manager: this works once it is up.
+    if ! wait_until "$SESSION_SERVER_START_LIMIT" pactl set-default-sink cap 2>/dev/null; then
+        echo "PipeWire's session manager did not start" >&2
+        return 1
+    fi
     pactl info | grep -q '^Server Name: .*PipeWire' || { echo "the server is not PipeWire's" >&2; return 1; }
 }
 
