@@ -9,9 +9,9 @@ session_pipewire_pids=()
 session_bus_pid=""
 
 # PipeWire runs its whole graph at the shortest period any stream asks for. A recorder asking
-# for 10 ms sets it to 256 frames (5.8 ms); its processes, without realtime scheduling here, now
-# and then miss such a cycle, and the sink then mixes one cycle of silence although the
-# program's stream is full (the server reports no underflow to it). At 40 ms the recorder asks
+# for 10 ms sets it to 256 frames (5.8 ms). On a shared virtual machine such a short cycle is
+# now and then missed even at realtime priority, and the sink then mixes one cycle of silence
+# although the program's stream is full (the server reports no underflow to it). At 40 ms the recorder asks
 # for a longer period than the program's stream (a chunk, 1/60 s), which then sets it.
 export E2E_RECORD_LATENCY_MS=${E2E_RECORD_LATENCY_MS:-40}
 
