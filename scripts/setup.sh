@@ -31,7 +31,7 @@ declare -A PACKAGES=(
     [fuzz]="clang libclang-rt-14-dev dpkg-dev"
     [package]="zip unzip lintian desktop-file-utils appstream dpkg-dev binutils"
     [pipewire]="pipewire pipewire-pulse wireplumber dbus"
-    [bench]="hyperfine madplay mpg123 ffmpeg time lame sox linux-perf valgrind jq libbenchmark-dev"
+    [bench]="hyperfine madplay mpg123 ffmpeg time lame sox linux-perf valgrind jq libbenchmark-dev python3-mutagen"
 )
 
 print_only=0
