@@ -180,7 +180,7 @@ int32_t RunDecodeLoop(platform::WindowHandle window, struct mad_decoder* decoder
 enum mad_flow InputCallback(void* data, struct mad_stream* stream) {
     auto* input = static_cast<DecodeInput*>(data);
     if (input->size == 0) return MAD_FLOW_STOP;
-    mad_stream_buffer(stream, input->data, input->size + MAD_BUFFER_GUARD);
+    mad_stream_buffer(stream, input->data + input->audio.start, input->size + MAD_BUFFER_GUARD);
     input->size = 0;
     return MAD_FLOW_CONTINUE;
 }
@@ -188,8 +188,8 @@ enum mad_flow InputCallback(void* data, struct mad_stream* stream) {
 enum mad_flow ErrorCallback(void* data, struct mad_stream* stream, struct mad_frame*) {
     auto* input = static_cast<DecodeInput*>(data);
     auto offset = static_cast<uint32_t>(stream->this_frame - input->data);
-    // The guard bytes after the file are not audio; losing the sync in them is the end of data.
-    if (stream->error == MAD_ERROR_LOSTSYNC && offset >= input->fileBytes) {
+    // The bytes after the audio are not audio; losing the sync in them is the end of data.
+    if (stream->error == MAD_ERROR_LOSTSYNC && offset >= input->audio.end) {
         return MAD_FLOW_CONTINUE;
     }
     fprintf(stderr, "decoding error 0x%04x (%s) at byte offset %u\n",

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "engine/audio_range.h"
 #include "engine/decode_loop.h"
 #include "engine/player_state.h"
 #include "engine/ring_buffer.h"
@@ -80,7 +81,10 @@ int32_t LoadAndPlayFile(platform::WindowHandle window, const char* path) {
 }
 
 int32_t DecodeBuffer(const unsigned char* data, uint32_t size, platform::WindowHandle window) {
-    DecodeInput input{data, size, size};
+    // Tags and junk around the audio are never handed to libmad: it would take some of their
+    // bytes for frames, play them and open the output at their rate.
+    const AudioRange audio = FindAudioRange(data, size);
+    DecodeInput input{data, audio.end - audio.start, audio};
     struct mad_decoder decoder;
     mad_decoder_init(&decoder, &input, InputCallback, nullptr, nullptr, OutputCallback,
                      ErrorCallback, nullptr);

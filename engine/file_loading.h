@@ -17,8 +17,8 @@ extern unsigned char* g_fileBuffer;
 // touched then).
 int32_t LoadAndPlayFile(platform::WindowHandle window, const char* path);
 
-// Decodes size bytes at data through the decode loop. MAD_BUFFER_GUARD zero bytes must follow
-// them in memory. The decode loop's result.
+// Decodes the audio of the size bytes at data (a whole file) through the decode loop.
+// MAD_BUFFER_GUARD zero bytes must follow them in memory. The decode loop's result.
 int32_t DecodeBuffer(const unsigned char* data, uint32_t size, platform::WindowHandle window);
 
 }  // namespace talvero

@@ -86,6 +86,7 @@ struct FileCase {
     std::string label;
     Bytes bytes;
     bool expectErrorLines;
+    size_t tagBytes = 0;  // before the audio: never decoded
 };
 
 TEST_F(PlayFile, EveryDecodedSampleIsHeardOnceInOrder) {
@@ -96,13 +97,14 @@ TEST_F(PlayFile, EveryDecodedSampleIsHeardOnceInOrder) {
         {"48 kHz stereo VBR", ReadFixture("vbr48_stereo.mp3"), false},
         {"22.05 kHz mono", ReadFixture("mono22.mp3"), false},
         {"garbage between frames", WithGarbageAfterFrame(cbr, 10, 300), true},
-        {"ID3v2 tag first", WithId3v2Tag(cbr), true},  // libmad loses sync over the tag
+        {"ID3v2 tag first", WithId3v2Tag(cbr), false, WithId3v2Tag(cbr).size() - cbr.size()},
         {"truncated mid-frame", Bytes(cbr.begin(), cbr.begin() + 5000), false},
     };
     for (const FileCase& c : cases) {
         SCOPED_TRACE(c.label);
         testing::ResetEverything();
-        testing::ReferenceSound reference = DecodeReference(c.bytes);
+        testing::ReferenceSound reference =
+            DecodeReference(Bytes(c.bytes.begin() + static_cast<long>(c.tagBytes), c.bytes.end()));
         ASSERT_GT(reference.samples.size(), 0u);
 
         std::string path = folder_.Write("track.mp3", c.bytes);
@@ -130,17 +132,23 @@ TEST_F(PlayFile, EveryDecodedSampleIsHeardOnceInOrder) {
     }
 }
 
+// Offsets count from the file's first byte, a tag before the audio included.
 TEST_F(PlayFile, ReportsTheGarbageAtItsOffset) {
     const Bytes cbr = ReadFixture("cbr44_stereo.mp3");
-    size_t at = DecodeReference(cbr).frameOffsets.at(10);
-    std::string path = folder_.Write("garbage.mp3", WithGarbageAfterFrame(cbr, 10, 300));
-    ::testing::internal::CaptureStderr();
-    g_player.PlayFile(nullptr, path.c_str());
-    std::string errors = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(errors.find("decoding error 0x0101 (lost synchronization) at byte offset " +
-                          std::to_string(at) + "\n"),
-              std::string::npos)
-        << errors;
+    const Bytes garbled = WithGarbageAfterFrame(cbr, 10, 300);
+    const size_t tagBytes = WithId3v2Tag(cbr).size() - cbr.size();
+    const size_t at = DecodeReference(cbr).frameOffsets.at(10);
+    for (bool tagged : {false, true}) {
+        SCOPED_TRACE(tagged ? "tagged" : "untagged");
+        std::string path = folder_.Write("garbage.mp3", tagged ? WithId3v2Tag(garbled) : garbled);
+        ::testing::internal::CaptureStderr();
+        g_player.PlayFile(nullptr, path.c_str());
+        std::string errors = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(errors.find("decoding error 0x0101 (lost synchronization) at byte offset " +
+                              std::to_string(at + (tagged ? tagBytes : 0)) + "\n"),
+                  std::string::npos)
+            << errors;
+    }
 }
 
 TEST_F(PlayFile, FilesWithoutAFrameOpenNoDevice) {

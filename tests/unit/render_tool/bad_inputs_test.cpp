@@ -22,6 +22,7 @@
 #include "tests/support/heard_sound.h"
 #include "tests/support/reference_decoder.h"
 #include "tests/support/temp_files.h"
+#include "tests/unit/render_tool/rendered_sound.h"
 #include "tests/unit/render_tool/tool_run.h"
 
 namespace talvero::testing {
@@ -210,11 +211,6 @@ const Row kRows[] = {
      Outcome::CannotWrite},
 };
 
-Bytes ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
 uint32_t LittleEndianAt(const Bytes& bytes, size_t offset) {
     return uint32_t{bytes[offset]} | uint32_t{bytes[offset + 1]} << 8 |
            uint32_t{bytes[offset + 2]} << 16 | uint32_t{bytes[offset + 3]} << 24;
@@ -269,7 +265,7 @@ TEST_P(RenderToolBadInput, GivesTheDocumentedStatusAndMessage) {
     Outcome outcome = row.outcome;
     Bytes inputBytes;
     if (outcome == Outcome::Plays || outcome == Outcome::AsLibmadDecides)
-        inputBytes = ReadFile(input);
+        inputBytes = ReadWholeFile(input);
     ReferenceSound decoded = DecodeReference(inputBytes);
     if (outcome == Outcome::AsLibmadDecides) {
         outcome = decoded.samples.empty() ? Outcome::NoPlayableFrame : Outcome::Plays;
@@ -330,7 +326,7 @@ TEST_P(RenderToolBadInput, GivesTheDocumentedStatusAndMessage) {
     }
 
     if (outcome == Outcome::Plays) {
-        Bytes wav = ReadFile(scratch.output);
+        Bytes wav = ReadWholeFile(scratch.output);
         ASSERT_GE(wav.size(), 44u);
         EXPECT_EQ(std::memcmp(wav.data(), "RIFF", 4), 0);
         EXPECT_EQ(LittleEndianAt(wav, 24), decoded.firstSampleRate) << "the first frame's rate";
