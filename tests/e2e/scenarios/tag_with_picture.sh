@@ -8,8 +8,10 @@ run_scenario() {
     e2e_folders run music untagged
     sox -q -n -r 44100 -c 2 -b 16 "$scratch/signal.wav" synth 1.5 sine 300-900 sine 450-1300 \
         gain -4 fade 0.01 || fail "sox could not make the signal"
-    # The cover: the signal's spectrogram, as a PNG.
-    sox "$scratch/signal.wav" -n spectrogram -x 600 -y 300 -o "$scratch/cover.png" ||
+    # The cover: a spectrogram of a longer sweep, as a PNG. Made by Debian 12's sox, this one
+    # holds bytes that libmad decodes as frames when it is handed the tag.
+    sox -q -n -r 44100 -c 2 -b 16 "$scratch/cover.wav" synth 3 sine 300-900 sine 450-1300 gain -4 &&
+        sox "$scratch/cover.wav" -n spectrogram -x 800 -y 400 -o "$scratch/cover.png" ||
         fail "sox could not draw the cover"
     lame --quiet --noreplaygain -b 128 "$scratch/signal.wav" "$untagged/cover.mp3" ||
         fail "lame could not make the untagged file"
