@@ -86,7 +86,8 @@ uint32_t AppendedId3v2BytesEndingAt(const unsigned char* data, uint32_t end) {
             return static_cast<uint32_t>(total);
         }
     }
-    for (uint32_t at = end >= kId3v2HeaderBytes ? end - kId3v2HeaderBytes + 1 : 0; at-- > 0;) {
+    // Not at the file's first byte: a tag there is the leading one, whatever size it states.
+    for (uint32_t at = end >= kId3v2HeaderBytes ? end - kId3v2HeaderBytes : 0; at > 0; --at) {
         if (data[at] == 'I' && Id3v2TagBytesAt(data + at, end - at) == end - at) return end - at;
     }
     return 0;

@@ -61,7 +61,8 @@ for name in "${targets[@]}"; do
     log=build/fuzz/logs/$name.log
     mkdir -p "$corpus" "$findings" "$(dirname "$log")"
     [ -d "tests/fuzz/seeds/$name" ] && cp -n tests/fuzz/seeds/"$name"/* "$corpus"/
-    [ "$name" = mp3_play ] && cp -n tests/fixtures/*.mp3 "$corpus"/
+    # Tagged files of other projects among them: inputs longer than the target's limit are cut.
+    [ "$name" = mp3_play ] && cp -n tests/fixtures/*.mp3 tests/fixtures/corpus/*.mp[123] "$corpus"/
 
     # shellcheck disable=SC2086
     if [ -d "tests/fuzz/crashes/$name" ] &&

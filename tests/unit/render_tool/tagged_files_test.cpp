@@ -272,6 +272,15 @@ const Case kCases[] = {
          return Id3v2Tag(options);
      },
      Vbr48, Nothing},
+    {"TagSizedOverTheWholeAudio",
+     [] {
+         Id3v2Options options;
+         options.pictureBytes = 0;
+         const size_t bodyBytes = Id3v2Tag(options).size() - 10;
+         options.statedSizeInstead = static_cast<uint32_t>(bodyBytes + Stereo44().size());
+         return Id3v2Tag(options);
+     },
+     Stereo44, Nothing},
     {"Id3v1AtTheEnd", Nothing, Stereo44, Id3v1Tag},
     {"ApeWithCoverAtTheEnd", Nothing, Stereo44, ApeTag},
     {"Lyrics3v2AndId3v1AtTheEnd", Nothing, Mono22,
