@@ -76,9 +76,9 @@ run_scenario() {
     expect_controls Playing cello.mp3 true true "after play while playing"
     expect_equal "$(media_key metadata mpris:trackid)" "$track" "the track id after play while playing"
 
-    # Pause stops (gdbus, as a desktop widget calls it); stopped, it changes nothing.
-    player_do Pause
-    expect_controls Stopped "" true false "after Pause while playing"
+    # Pause stops; stopped, it changes nothing (playerctl would not send it: CanPause is false).
+    media_key pause
+    expect_controls Stopped "" true false "after pause while playing"
     player_do Pause
     expect_controls Stopped "" true false "after Pause while stopped"
 
