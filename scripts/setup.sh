@@ -3,8 +3,9 @@
 # missing. Parts: native (build and unit tests, the Linux program), display (a virtual display
 # for the Linux program: scripts/run.sh --xvfb), fixtures (making test MP3 files), windows (the
 # cross builds), wine (running the Windows program; its display and sound server also serve the
-# Linux program's end-to-end tests, which add a session bus), pipewire (the end-to-end scenario
-# on PipeWire's pulse server), fuzz, bench, package (making and checking the release files).
+# Linux program's end-to-end tests, which add a session bus and playerctl, the desktop's media-key
+# client), pipewire (the end-to-end scenario on PipeWire's pulse server), fuzz, bench, package
+# (making and checking the release files).
 # No part means all of them but bench.
 #
 #   scripts/setup.sh [PART...]            installs what is missing
@@ -27,7 +28,7 @@ declare -A PACKAGES=(
     [display]="xvfb"
     [fixtures]="lame sox"
     [windows]="g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix dpkg-dev"
-    [wine]="wine64 xvfb pulseaudio pulseaudio-utils x11-utils xdotool imagemagick locales dbus libglib2.0-bin"
+    [wine]="wine64 xvfb pulseaudio pulseaudio-utils x11-utils xdotool imagemagick locales dbus libglib2.0-bin playerctl"
     [fuzz]="clang libclang-rt-14-dev dpkg-dev"
     [package]="zip unzip lintian desktop-file-utils appstream dpkg-dev binutils"
     [pipewire]="pipewire pipewire-pulse wireplumber dbus"

@@ -9,15 +9,12 @@
 #include "ui/entry_order.h"
 
 namespace talvero {
-namespace {
 
 void PlayEntry(uint32_t index) {
     g_currentIndex = index;
     g_listMode = 1;
     RequestPlay(EntryAt(index).path);
 }
-
-}  // namespace
 
 void PlayNextEntry(platform::DialogHandle dialog) {
     uint32_t count = EntryCount();

@@ -30,12 +30,25 @@ bool MprisPlayerAdaptor::HasEntries() const {
     return service_->View().hasEntries;
 }
 
+bool MprisPlayerAdaptor::CanPlay() const {
+    return service_->View().canPlay;
+}
+
+// What plays can be paused, and Pause stops it.
+bool MprisPlayerAdaptor::CanPause() const {
+    return service_->View().playing;
+}
+
 void MprisPlayerAdaptor::Next() {
     service_->Next();
 }
 
 void MprisPlayerAdaptor::Previous() {
     service_->Previous();
+}
+
+void MprisPlayerAdaptor::Pause() {
+    service_->Pause();
 }
 
 void MprisPlayerAdaptor::PlayPause() {

@@ -24,8 +24,8 @@ class MprisPlayerAdaptor : public QDBusAbstractAdaptor {
     Q_PROPERTY(double MaximumRate READ Rate)
     Q_PROPERTY(bool CanGoNext READ HasEntries)
     Q_PROPERTY(bool CanGoPrevious READ HasEntries)
-    Q_PROPERTY(bool CanPlay READ Always)
-    Q_PROPERTY(bool CanPause READ Never)
+    Q_PROPERTY(bool CanPlay READ CanPlay)
+    Q_PROPERTY(bool CanPause READ CanPause)
     Q_PROPERTY(bool CanSeek READ Never)
     Q_PROPERTY(bool CanControl READ Always)
 
@@ -40,17 +40,20 @@ class MprisPlayerAdaptor : public QDBusAbstractAdaptor {
     void SetVolume(double fraction);
     qlonglong Position() const { return 0; }
     bool HasEntries() const;
+    bool CanPlay() const;
+    bool CanPause() const;
     bool Always() const { return true; }
     bool Never() const { return false; }
 
   public slots:
     void Next();
     void Previous();
-    // Without pause, seeking or opening URIs these are the interface's "no effect" calls.
-    void Pause() {}
+    // Pause stops: the player has no pause.
+    void Pause();
     void PlayPause();
     void Stop();
     void Play();
+    // Without seeking or opening URIs these are the interface's "no effect" calls.
     void Seek(qlonglong Offset) { (void)Offset; }
     void SetPosition(const QDBusObjectPath& TrackId, qlonglong Position) {
         (void)TrackId;

@@ -20,6 +20,7 @@
 #include "ui/dialog_commands.h"
 #include "ui/main_dialog.h"
 #include "ui/now_playing.h"
+#include "ui/play_choice.h"
 #include "ui/qt/main_window.h"
 #include "ui/qt/mpris_player_adaptor.h"
 #include "ui/qt/mpris_root_adaptor.h"
@@ -107,13 +108,21 @@ void MprisService::Quit() {
 }
 
 void MprisService::Play() {
-    HandleMainDialogCommand(Dialog(), ID_PLAY);
+    if (!IsPlayingOrAboutTo()) PlayChosenTrack(Dialog());
     AnnounceChanges();
 }
 
-// The player has no pause: stopping is how it pauses.
 void MprisService::PlayPause() {
-    HandleMainDialogCommand(Dialog(), IsPlayingOrAboutTo() ? ID_STOP : ID_PLAY);
+    if (IsPlayingOrAboutTo()) {
+        HandleMainDialogCommand(Dialog(), ID_STOP);
+    } else {
+        PlayChosenTrack(Dialog());
+    }
+    AnnounceChanges();
+}
+
+void MprisService::Pause() {
+    if (IsPlayingOrAboutTo()) HandleMainDialogCommand(Dialog(), ID_STOP);
     AnnounceChanges();
 }
 
@@ -157,10 +166,13 @@ void MprisService::AnnounceChanges() {
     if (playing) view.metadata = MetadataOf(path, trackSerial_);
     view.volume = VolumeAsFraction(g_volume);
     view.hasEntries = EntryCount() > 0;
+    view.canPlay = ChooseTrackToResume().kind != TrackKind::Nothing;
 
     QVariantMap changed;
     if (view.playing != announced_.playing) {
         changed.insert(QStringLiteral("PlaybackStatus"), StatusText(view.playing));
+        // Pause stops what plays; stopped, there is nothing to pause.
+        changed.insert(QStringLiteral("CanPause"), view.playing);
     }
     if (newTrack || view.playing != announced_.playing) {
         changed.insert(QStringLiteral("Metadata"), view.metadata);
@@ -170,6 +182,7 @@ void MprisService::AnnounceChanges() {
         changed.insert(QStringLiteral("CanGoNext"), view.hasEntries);
         changed.insert(QStringLiteral("CanGoPrevious"), view.hasEntries);
     }
+    if (view.canPlay != announced_.canPlay) changed.insert(QStringLiteral("CanPlay"), view.canPlay);
     announced_ = view;
     announcedPath_ = path;
     if (changed.isEmpty() || !registered_) return;

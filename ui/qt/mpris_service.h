@@ -21,7 +21,8 @@ struct MprisPlayerView {
     bool playing = false;
     QVariantMap metadata;  // empty while nothing plays
     double volume = 0;
-    bool hasEntries = false;
+    bool hasEntries = false;  // Next and Previous have an entry to go to
+    bool canPlay = false;     // Play would start a track
 };
 
 class MprisService : public QObject {
@@ -36,8 +37,12 @@ class MprisService : public QObject {
     void Raise();
     // As the window's close box.
     void Quit();
+    // While stopped: the selected row's entry, else the track that played last, else the first
+    // entry (ui/play_choice.h). While playing nothing, as MPRIS asks.
     void Play();
+    // The player has no pause: stopping is how it pauses, and playing again is how it resumes.
     void PlayPause();
+    void Pause();
     void Stop();
     void Next();
     void Previous();

@@ -53,10 +53,7 @@ run_scenario() {
     wait "$mpris_other_pid" 2>/dev/null || true
     mpris_other_pid=""
 
-    # Play as the window's Play: nothing while no item is selected, then the selected entry.
-    player_do Play
-    sleep 0.5
-    expect_equal "$(player_get PlaybackStatus)" "'Stopped'" "after Play with nothing selected"
+    # Play plays the selected entry (what it plays with no row selected: mpris_media_keys).
     drive select "two three.mp3" >/dev/null || fail "could not select 'two three.mp3'"
     player_do Play
     expect_equal "$(player_get PlaybackStatus)" "'Playing'" "after Play"
@@ -94,11 +91,12 @@ run_scenario() {
     wait_for_signals 2 "'Volume'" 6 || fail "no signal announced the volume button's change"
     expect_equal "$(player_volume)" 0.6 "Volume after volume down"
 
-    # Without entries there is nothing to skip to.
+    # Without entries there is nothing to skip to, nor to play.
     drive command "$CMD_REMOVELIST" >/dev/null
     wait_for_signals 2 "'CanGoNext': <false>" 1 || fail "no signal announced the emptied list"
     expect_equal "$(player_get CanGoNext)" false "CanGoNext after Remove List"
     expect_equal "$(player_get CanGoPrevious)" false "CanGoPrevious after Remove List"
+    expect_equal "$(player_get CanPlay)" false "CanPlay after Remove List"
     player_do Next
     expect_equal "$(player_get PlaybackStatus)" "'Stopped'" "after Next with an empty list"
 
@@ -138,16 +136,19 @@ run_scenario() {
 # The signals, one a line, with the track ids and URIs left out (checked above).
 expected_changes() {
     local p="PropertiesChanged ('$MPRIS_PLAYER', {" track
-    echo "$p'Metadata': <{'xesam:title': <'two three.mp3'>}>, 'PlaybackStatus': <'Playing'>}"
+    local title="'Metadata': <{'xesam:title': <'two three.mp3'>}>"
+    local playing="'CanPause': <true>, $title, 'PlaybackStatus': <'Playing'>}"
+    local stopped="'CanPause': <false>, 'Metadata': <@a{sv} {}>, 'PlaybackStatus': <'Stopped'>}"
+    echo "$p$playing"
     for track in four one four "two three"; do
         echo "$p'Metadata': <{'xesam:title': <'$track.mp3'>}>}"
     done
-    echo "$p'Metadata': <@a{sv} {}>, 'PlaybackStatus': <'Stopped'>}"
-    echo "$p'Metadata': <{'xesam:title': <'two three.mp3'>}>, 'PlaybackStatus': <'Playing'>}"
-    echo "$p'Metadata': <@a{sv} {}>, 'PlaybackStatus': <'Stopped'>}"
+    echo "$p$stopped"
+    echo "$p$playing"
+    echo "$p$stopped"
     local volume
     for volume in 0.3 1.0 0.0 0.5 0.7 0.6; do
         echo "$p'Volume': <$volume>}"
     done
-    echo "$p'CanGoNext': <false>, 'CanGoPrevious': <false>}"
+    echo "$p'CanGoNext': <false>, 'CanGoPrevious': <false>, 'CanPlay': <false>}"
 }
