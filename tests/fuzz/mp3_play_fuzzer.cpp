@@ -1,12 +1,15 @@
 // Fuzz target: a whole file played through PlayFile into the simulated sound device on its
 // virtual clock, as the player thread plays any file the user picks.
 //
-// Besides the sanitizers' checks, what the listener hears is compared with libmad alone: every
-// sample libmad decodes from the same bytes must be heard, once and in order, after the leading
-// silence; and the player must end with its buffer stopped and the file block released.
+// Besides the sanitizers' checks (the tag and frame readers walk hostile bytes), what the listener
+// hears is compared with libmad alone: every sample libmad decodes from the bytes the player
+// takes for the audio must be heard, once and in order, after the leading silence; and the
+// player must end with its buffer stopped and the file block released. Which bytes are the
+// audio is checked against other projects' files and built cases by the render tool's tests.
 #include <cstdint>
 #include <vector>
 
+#include "engine/audio_range.h"
 #include "engine/file_loading.h"
 #include "engine/player_control.h"
 #include "engine/player_state.h"
@@ -38,7 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(talvero::g_fileBuffer == nullptr, "the file block is released");
     Require(!talvero::sim::Snapshot().playing, "the buffer is stopped after the file");
 
-    std::vector<unsigned char> bytes(data, data + size);
+    const talvero::AudioRange audio = talvero::FindAudioRange(data, static_cast<uint32_t>(size));
+    Require(audio.start <= audio.end && audio.end <= size, "the audio lies inside the file");
+    std::vector<unsigned char> bytes(data + audio.start, data + audio.end);
     talvero::testing::ReferenceSound decoded = talvero::testing::DecodeReference(bytes);
     if (!decoded.samples.empty()) {
         Require(talvero::sim::HeardSampleRate() != 0, "decoded frames open the sound device");
