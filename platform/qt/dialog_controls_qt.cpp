@@ -1,5 +1,5 @@
 // The dialog-control seam over the window's Qt widgets: the list box is a QListWidget kept in the
-// list box's order (a QListWidget does not sort by that rule itself), the check boxes are
+// order the player hands in (a QListWidget does not sort by that rule itself), the check boxes are
 // QCheckBoxes, the status line a QLabel. The window's own timerEvent receives the timer, as the
 // dialog procedure receives the Windows timer.
 #include <QAbstractButton>
@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "platform/dialog_controls.h"
+#include "platform/list_placement.h"
 #include "platform/qt/qt_dialog.h"
-#include "ui/list_box_order.h"
 
 namespace talvero::platform::qt {
 
@@ -62,25 +62,26 @@ namespace talvero::platform {
 
 using qt::ListBoxOf;
 
-void AddListName(DialogHandle dialog, const char* name) {
+void AddListName(DialogHandle dialog, const char* name, ListNameOrder order) {
     QListWidget* list = ListBoxOf(dialog);
     QByteArray bytes(name);
-    int row = ListBoxInsertionIndex(std::string_view(bytes.constData(), bytes.size()),
-                                    list->count(), [list](int i) { return qt::RowBytes(list, i); });
+    int row = ListInsertionRow(std::string_view(bytes.constData(), bytes.size()), list->count(),
+                               order, [list](int i) { return qt::RowBytes(list, i); });
     // Shown as the file system would name the file; matched by the bytes it came with.
     auto* item = new QListWidgetItem(QFile::decodeName(bytes));
     item->setData(qt::kItemBytesRole, bytes);
     list->insertItem(row, item);
 }
 
-void ReplaceListNames(DialogHandle dialog, const char* const* names, int count) {
+void ReplaceListNames(DialogHandle dialog, const char* const* names, int count,
+                      ListNameOrder order) {
     QListWidget* list = ListBoxOf(dialog);
     list->clear();
     std::vector<QByteArray> rows(names, names + count);
     // Stable, so that equal names keep the order they came in, as one by one they would.
-    std::stable_sort(rows.begin(), rows.end(), [](const QByteArray& a, const QByteArray& b) {
-        return ListBoxSortsBefore(std::string_view(a.constData(), a.size()),
-                                  std::string_view(b.constData(), b.size()));
+    std::stable_sort(rows.begin(), rows.end(), [order](const QByteArray& a, const QByteArray& b) {
+        return order(std::string_view(a.constData(), a.size()),
+                     std::string_view(b.constData(), b.size()));
     });
     QStringList shown;
     shown.reserve(count);
@@ -103,6 +104,11 @@ int IsListRowSelected(DialogHandle dialog, int row) {
     QListWidget* list = ListBoxOf(dialog);
     if (row < 0 || row >= list->count()) return 0;
     return list->selectionModel()->isSelected(list->model()->index(row, 0)) ? 1 : 0;
+}
+
+int SelectedListRow(DialogHandle dialog) {
+    QModelIndexList selected = ListBoxOf(dialog)->selectionModel()->selectedRows();
+    return selected.isEmpty() ? -1 : selected.first().row();
 }
 
 int GetListRowText(DialogHandle dialog, int row, char* text) {

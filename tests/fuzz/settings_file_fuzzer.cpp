@@ -7,6 +7,7 @@
 #include "playlist/settings_file.h"
 #include "tests/fuzz/fuzz_input_file.h"
 #include "ui/window_state.h"
+#include "ui/window_files.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "playlist/playlist_file.h"
 #include "tests/support/fresh_state.h"
 #include "ui/window_state.h"
+#include "ui/window_files.h"
 
 namespace talvero {
 namespace {

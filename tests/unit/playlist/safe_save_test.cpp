@@ -16,6 +16,7 @@
 #include "playlist/settings_file.h"
 #include "tests/support/fresh_state.h"
 #include "ui/window_state.h"
+#include "ui/window_files.h"
 
 namespace talvero {
 namespace {

@@ -12,6 +12,7 @@
 #include "tests/unit/qt/window_fixture.h"
 #include "ui/list_box.h"
 #include "ui/window_state.h"
+#include "ui/list_box_order.h"
 
 namespace talvero::testing {
 namespace {
@@ -31,11 +32,11 @@ TEST_F(WindowTest, ListBoxSortsAsTheWindowsListBoxIgnoringCase) {
     // Digits, then '_', then letters whatever their case; equal names in the order added.
     const std::vector<std::string> sorted = {"10.mp3",    "9.mp3",    "_x.mp3",   "Alpha.mp3",
                                              "ALPHA.mp3", "beta.mp3", "zeta.mp3", "Zeta.mp3"};
-    platform::ReplaceListNames(Handle(), names, 8);
+    platform::ReplaceListNames(Handle(), names, 8, ListBoxSortsBefore);
     EXPECT_EQ(ShownItems(ListBox()), sorted);
     platform::RemoveAllListRows(Handle());
     for (const char* name : names)
-        platform::AddListName(Handle(), name);
+        platform::AddListName(Handle(), name, ListBoxSortsBefore);
     EXPECT_EQ(ShownItems(ListBox()), sorted);
     EXPECT_EQ(platform::ListRowCount(Handle()), 8);
     platform::RemoveListRow(Handle(), 0);
@@ -79,6 +80,7 @@ TEST_F(WindowTest, PlayTakesTheEntryOfTheClickedItem) {
         WithdrawPlay();
         ClickListItem(c.row);
         EXPECT_EQ(platform::IsListRowSelected(Handle(), c.row), 1);
+        EXPECT_EQ(platform::SelectedListRow(Handle()), c.row);
         TriggerCommand(ID_PLAY);
         EXPECT_EQ(g_playRequest.load(), 1);
         EXPECT_EQ(NowPlayingPath(), c.path);

@@ -15,6 +15,7 @@
 #include "tests/unit/ui/dialog_fixture.h"
 #include "ui/main_dialog.h"
 #include "ui/window_state.h"
+#include "ui/window_files.h"
 
 namespace talvero::testing {
 namespace {
