@@ -6,17 +6,25 @@
 #include <new>
 #include <vector>
 
+#include "platform/record_memory.h"
+
 namespace talvero {
 namespace {
 
-// The records lie in blocks of this many, each block allocated once and never moved: 1.25 MiB.
-constexpr uint32_t kEntriesPerBlock = 1024;
+// The records lie in blocks of as many as fill a record block, each block allocated once and
+// never moved.
+constexpr uint32_t kEntriesPerBlock = platform::kRecordBlockBytes / sizeof(PlaylistEntry);
+
+struct ReleaseBlock {
+    void operator()(PlaylistEntry* block) const { platform::ReleaseRecordBlock(block); }
+};
+using Block = std::unique_ptr<PlaylistEntry[], ReleaseBlock>;
 
 // Where a record lies: block * kEntriesPerBlock + place in the block.
 using Slot = uint32_t;
 
 struct Storage {
-    std::vector<std::unique_ptr<PlaylistEntry[]>> blocks;
+    std::vector<Block> blocks;
     Slot slotsTaken = 0;          // slots below this have held a record
     std::vector<Slot> freeSlots;  // of removed entries, taken again first
     std::vector<Slot> order;      // the playlist: order[i] holds entry i
@@ -39,7 +47,9 @@ Slot TakeSlot() {
     if (g_storage.slotsTaken == g_storage.blocks.size() * kEntriesPerBlock) {
         g_storage.blocks.reserve(g_storage.blocks.size() + 1);
         // Left uninitialised: every record is written whole when it is stored.
-        g_storage.blocks.emplace_back(new PlaylistEntry[kEntriesPerBlock]);
+        void* block = platform::AllocateRecordBlock();
+        if (block == nullptr) throw std::bad_alloc();
+        g_storage.blocks.emplace_back(static_cast<PlaylistEntry*>(block));
     }
     return g_storage.slotsTaken++;
 }
@@ -121,7 +131,7 @@ std::optional<uint32_t> FindEntryByName(const char* name) {
 }
 
 size_t PlaylistStorageInBytes() {
-    return g_storage.blocks.size() * kEntriesPerBlock * sizeof(PlaylistEntry) +
+    return g_storage.blocks.size() * platform::kRecordBlockBytes +
            (g_storage.order.capacity() + g_storage.freeSlots.capacity()) * sizeof(Slot) +
            g_storage.blocks.capacity() * sizeof(g_storage.blocks[0]);
 }
