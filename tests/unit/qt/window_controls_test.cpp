@@ -17,10 +17,14 @@
 namespace talvero::testing {
 namespace {
 
-std::vector<std::string> ShownItems(QListWidget* list) {
+QString ShownText(QListView* list, int row) {
+    return list->model()->index(row, 0).data().toString();
+}
+
+std::vector<std::string> ShownItems(QListView* list) {
     std::vector<std::string> items;
-    for (int row = 0; row < list->count(); row++)
-        items.push_back(list->item(row)->text().toStdString());
+    for (int row = 0; row < list->model()->rowCount(); row++)
+        items.push_back(ShownText(list, row).toStdString());
     return items;
 }
 
@@ -40,7 +44,7 @@ TEST_F(WindowTest, ListBoxSortsAsTheWindowsListBoxIgnoringCase) {
     EXPECT_EQ(ShownItems(ListBox()), sorted);
     EXPECT_EQ(platform::ListRowCount(Handle()), 8);
     platform::RemoveListRow(Handle(), 0);
-    EXPECT_EQ(ListBox()->item(0)->text(), QStringLiteral("9.mp3"));
+    EXPECT_EQ(ShownText(ListBox(), 0), QStringLiteral("9.mp3"));
     platform::RemoveListRow(Handle(), 7);  // no such row: nothing goes
     EXPECT_EQ(platform::ListRowCount(Handle()), 7);
     char text[kNameBytes] = {};
@@ -91,9 +95,9 @@ TEST_F(WindowTest, PlayTakesTheEntryOfTheClickedItem) {
 TEST_F(WindowTest, DoubleClickOnAnItemPlaysNothing) {
     OpenWindow();
     ShowEntries({EntryNamed("/m/a.mp3", "a.mp3")});
-    QListWidget* list = ListBox();
+    QListView* list = ListBox();
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
-                       list->visualItemRect(list->item(0)).center());
+                       list->visualRect(list->model()->index(0, 0)).center());
     EXPECT_EQ(g_playRequest.load(), 0);
     EXPECT_EQ(g_listMode, 0);
 }
@@ -169,7 +173,7 @@ TEST_F(WindowTest, TimerRunsTheTick) {
     AppendEntry(EntryNamed("/m/a.mp3", "a.mp3"));
     AppendEntry(EntryNamed("/m/b.mp3", "b.mp3"));
     g_listChanged = 1;
-    EXPECT_TRUE(QTest::qWaitFor([this] { return ListBox()->count() == 2; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return ListBox()->model()->rowCount() == 2; }, 5000));
     EXPECT_EQ(g_listChanged, 0);
 }
 
