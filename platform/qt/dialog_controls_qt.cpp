@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/dialog_controls.h"
@@ -76,7 +78,19 @@ void AddListName(DialogHandle dialog, const char* name, ListNameOrder order) {
 
 void ReplaceListNames(DialogHandle dialog, const char* const* names, int count,
                       ListNameOrder order) {
-    std::vector<std::string_view> sorted(names, names + count);
+    // The names are gathered side by side first: sorting them where they lie (one in each
+    // playlist record, 1280 bytes apart) would miss the cache at nearly every comparison.
+    std::string gathered;
+    std::vector<size_t> ends;
+    ends.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; i++) {
+        gathered += names[i];
+        ends.push_back(gathered.size());
+    }
+    std::vector<std::string_view> sorted;
+    sorted.reserve(ends.size());
+    for (size_t i = 0, start = 0; i < ends.size(); start = ends[i++])
+        sorted.emplace_back(gathered.data() + start, ends[i] - start);
     // Stable, so that equal names keep the order they came in, as one by one they would.
     std::stable_sort(sorted.begin(), sorted.end(), order);
     std::vector<QByteArray> rows;
