@@ -86,6 +86,15 @@ middle_name() {
 
 stored_entries() { tr -cd ';' <"$1" | wc -c; }
 
+# The names in the list box's order: these names differ within their first eight characters
+# (hex digits), where every list box's order is byte order with the case folded.
+sorted_names() {
+    awk -v n="$1" 'BEGIN {
+        srand(7)
+        for (i = 0; i < n; i++) printf "%08x Track %06d.mp3\n", int(rand() * 4294967295), i
+    }' | LC_ALL=C sort -f
+}
+
 # Polls the list box every 10 ms until it holds $1 items, at most START_LIMIT_IN_S.
 wait_for_full_list() {
     local deadline=$((SECONDS + START_LIMIT_IN_S))
@@ -108,6 +117,14 @@ measure_round() {
     e2e_start_program "$folder"
     wait_for_full_list "$count"
     usable=$(now_in_ms)
+    # Once: the list box holds every name, in its order.
+    if [ "$kind" = list ] && [ ! -e "$results/big-list-order-checked" ]; then
+        drive items >"$results/big-list-shown.txt"
+        sorted_names "$count" | cmp -s - "$results/big-list-shown.txt" ||
+            fail "the list box does not hold the names in order (build/bench-results/big-list-shown.txt)"
+        e2e_log "the list box holds the $count names in order"
+        : >"$results/big-list-order-checked"
+    fi
     if [ "$command" != "none" ]; then
         drive select "$name" >/dev/null || fail "could not select $name"
         took=$(drive trigger "$command" | sed -n 's/^took //p')
@@ -140,6 +157,7 @@ run_rounds() {
 
 raw="$results/big-list-rounds.txt"
 : >"$raw"
+rm -f "$results/big-list-order-checked"
 (run_rounds)
 
 # "median (smallest-largest)" of field $2 of the lines of kind $1, divided by $3, of the lines
