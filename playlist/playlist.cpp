@@ -57,8 +57,8 @@ Slot TakeSlot() {
 // Room in list for at least wanted slots, grown by doubling so that appending stays cheap.
 void ReserveRoom(std::vector<Slot>& list, size_t wanted) {
     if (list.capacity() >= wanted) return;
-    list.reserve(std::min<size_t>(std::max<size_t>({wanted, 2 * list.capacity(), 16}),
-                                  kMaxPlaylistEntries));
+    list.reserve(
+        std::min<size_t>(std::max<size_t>({wanted, 2 * list.capacity(), 16}), kMaxPlaylistEntries));
 }
 
 void FreeSlot(Slot slot) {

@@ -1,6 +1,6 @@
 // The dialog-control seam over the window's Qt widgets: the list box is a QListView over rows kept
-// in the order the player hands in (a Qt view does not sort by that rule itself), the check boxes are
-// QCheckBoxes, the status line a QLabel. The window's own timerEvent receives the timer, as the
+// in the order the player hands in (a Qt view does not sort by that rule itself), the check boxes
+// are QCheckBoxes, the status line a QLabel. The window's own timerEvent receives the timer, as the
 // dialog procedure receives the Windows timer.
 #include <QAbstractButton>
 #include <QByteArray>
@@ -119,8 +119,8 @@ int GetListRowText(DialogHandle dialog, int row, char* text) {
     const qt::ListBoxRows& rows = RowsOf(dialog);
     if (!qt::IsRow(rows, row)) return 0;
     const QByteArray& bytes = rows.Bytes(row);
-    size_t length = std::min(static_cast<size_t>(bytes.size()),
-                             static_cast<size_t>(kListRowTextBytes - 1));
+    size_t length =
+        std::min(static_cast<size_t>(bytes.size()), static_cast<size_t>(kListRowTextBytes - 1));
     memcpy(text, bytes.constData(), length);
     text[length] = '\0';
     return 1;

@@ -45,8 +45,7 @@ QString& FolderOfLastChoice() {
 
 int ChooseFileToOpen(const FileChoiceRequest& request) {
     QStringList filters = NameFiltersFrom(request);
-    QFileDialog chooser(qt::WindowOf(request.owner), QStringLiteral("Open"),
-                        FolderOfLastChoice());
+    QFileDialog chooser(qt::WindowOf(request.owner), QStringLiteral("Open"), FolderOfLastChoice());
     chooser.setAcceptMode(QFileDialog::AcceptOpen);
     chooser.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     chooser.setNameFilters(filters);

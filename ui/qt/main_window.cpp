@@ -203,7 +203,8 @@ void MainWindow::AddControls(QWidget* client) {
         control->setObjectName(platform::qt::ControlObjectName(c.id));
         if (c.kind == ControlKind::ListBox) {
             controls_.listBox = static_cast<QListView*>(control);
-            controls_.listRows = static_cast<platform::qt::ListBoxRows*>(controls_.listBox->model());
+            controls_.listRows =
+                static_cast<platform::qt::ListBoxRows*>(controls_.listBox->model());
         }
         if (c.kind == ControlKind::Status) controls_.statusLine = static_cast<QLabel*>(control);
         if (c.kind == ControlKind::CheckBox) {

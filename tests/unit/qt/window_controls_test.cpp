@@ -11,8 +11,8 @@
 #include "engine/play_requests.h"
 #include "tests/unit/qt/window_fixture.h"
 #include "ui/list_box.h"
-#include "ui/window_state.h"
 #include "ui/list_box_order.h"
+#include "ui/window_state.h"
 
 namespace talvero::testing {
 namespace {
