@@ -12,14 +12,25 @@
 # program's launch to the list box holding every entry, and from Quit to the process's end.
 # The entries name files that do not exist: Play starts nothing that can be heard.
 #
-# usage: bench/big-list.sh [--wine] [ENTRIES] [ROUNDS]    (defaults 100000 and 4)
-#   without --wine: the Linux program, talvero
-#   --wine: the Windows program under Wine (needs scripts/build-windows.sh x86_64)
+# The program's peak resident memory (VmHWM of its process, read just before Quit) is given too;
+# under Wine that process is the program with Wine's own libraries.
+#
+# usage: bench/big-list.sh [--wine] [ENTRIES] [ROUNDS]
+#   without --wine: the Linux program, talvero (defaults 100000 entries, 4 rounds)
+#   --wine: the Windows program under Wine (needs scripts/build-windows.sh x86_64; defaults
+#   10000 entries, 4 rounds)
 # Output: a table on stdout and in build/bench-results/big-list-linux.md (big-list-wine.md).
 set -euo pipefail
 wine=0
 case "${1:-}" in --wine) wine=1 && shift ;; esac
-entries=${1:-100000}
+if [ "$wine" -eq 0 ]; then
+    entries=${1:-100000}
+    # The goals, in ms: start to a usable window, Play and Remove File, Quit with the save.
+    start_goal=500 command_goal=50 exit_goal=500
+else
+    entries=${1:-10000}
+    start_goal=2000 command_goal=100 exit_goal=""
+fi
 rounds=${2:-4}
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -75,6 +86,15 @@ middle_name() {
 
 stored_entries() { tr -cd ';' <"$1" | wc -c; }
 
+# The names in the list box's order: these names differ within their first eight characters
+# (hex digits), where every list box's order is byte order with the case folded.
+sorted_names() {
+    awk -v n="$1" 'BEGIN {
+        srand(7)
+        for (i = 0; i < n; i++) printf "%08x Track %06d.mp3\n", int(rand() * 4294967295), i
+    }' | LC_ALL=C sort -f
+}
+
 # Polls the list box every 10 ms until it holds $1 items, at most START_LIMIT_IN_S.
 wait_for_full_list() {
     local deadline=$((SECONDS + START_LIMIT_IN_S))
@@ -84,9 +104,12 @@ wait_for_full_list() {
     done
 }
 
-# One start, command and exit; appends "KIND start_ms command took_us exit_ms" to $raw.
+# The peak resident memory of the program's process so far, in kB.
+peak_memory_in_kb() { awk '/^VmHWM:/ { print $2 }' "/proc/$program_pid/status"; }
+
+# One start, command and exit; appends "KIND start_ms command took_us exit_ms peak_kb" to $raw.
 measure_round() {
-    local kind=$1 count=$2 command=$3 name=$4 folder list started usable took="-" quit ended
+    local kind=$1 count=$2 command=$3 name=$4 folder list started usable took="-" quit ended peak
     folder=$(e2e_folder "$kind-$RANDOM")
     list=$(stored_file "$folder" Default.list)
     write_playlist "$list" "$count"
@@ -94,10 +117,19 @@ measure_round() {
     e2e_start_program "$folder"
     wait_for_full_list "$count"
     usable=$(now_in_ms)
+    # Once: the list box holds every name, in its order.
+    if [ "$kind" = list ] && [ ! -e "$results/big-list-order-checked" ]; then
+        drive items >"$results/big-list-shown.txt"
+        sorted_names "$count" | cmp -s - "$results/big-list-shown.txt" ||
+            fail "the list box does not hold the names in order (build/bench-results/big-list-shown.txt)"
+        e2e_log "the list box holds the $count names in order"
+        : >"$results/big-list-order-checked"
+    fi
     if [ "$command" != "none" ]; then
         drive select "$name" >/dev/null || fail "could not select $name"
         took=$(drive trigger "$command" | sed -n 's/^took //p')
     fi
+    peak=$(peak_memory_in_kb)
     quit=$(now_in_ms)
     drive trigger "$CMD_QUIT" >/dev/null || fail "could not send Quit"
     wait "$program_pid" || fail "the program ended with a failure"
@@ -107,7 +139,7 @@ measure_round() {
     [ "$command" = "$CMD_REMOVEFILE" ] && expected=$((count - 1))
     [ "$(stored_entries "$list")" -eq "$expected" ] ||
         fail "the saved list holds $(stored_entries "$list") entries, not $expected"
-    echo "$kind $((usable - started)) $command $took $((ended - quit))" >>"$raw"
+    echo "$kind $((usable - started)) $command $took $((ended - quit)) $peak" >>"$raw"
     e2e_log "$(tail -n1 "$raw")"
 }
 
@@ -125,6 +157,7 @@ run_rounds() {
 
 raw="$results/big-list-rounds.txt"
 : >"$raw"
+rm -f "$results/big-list-order-checked"
 (run_rounds)
 
 # "median (smallest-largest)" of field $2 of the lines of kind $1, divided by $3, of the lines
@@ -145,8 +178,9 @@ summarise() {
     echo
     echo "| what | goal | with $entries entries: median (range) | empty list |"
     echo "|---|---|---|---|"
-    echo "| start to usable window, ms | under 1000 | $(summarise list 2 1) | $(summarise floor 2 1) |"
-    echo "| first Play after the fill, ms | under 50 | $(summarise list 4 1000 "$CMD_PLAY") | |"
-    echo "| first Remove File after the fill, ms | under 50 | $(summarise list 4 1000 "$CMD_REMOVEFILE") | |"
-    echo "| Quit to the end of the process (with the save), ms | under 1000 | $(summarise list 5 1) | $(summarise floor 5 1) |"
+    echo "| start to usable window, ms | under $start_goal | $(summarise list 2 1) | $(summarise floor 2 1) |"
+    echo "| first Play after the fill, ms | under $command_goal | $(summarise list 4 1000 "$CMD_PLAY") | |"
+    echo "| first Remove File after the fill, ms | under $command_goal | $(summarise list 4 1000 "$CMD_REMOVEFILE") | |"
+    echo "| Quit to the end of the process (with the save), ms | ${exit_goal:+under $exit_goal} | $(summarise list 5 1) | $(summarise floor 5 1) |"
+    echo "| peak resident memory of the program, MB | | $(summarise list 6 1024) | $(summarise floor 6 1024) |"
 } | tee "$report"

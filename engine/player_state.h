@@ -6,13 +6,11 @@
 
 #include "engine/play_requests.h"
 #include "platform/sound_output.h"
+#include "platform/text_sizes.h"
 
 namespace talvero {
 
 enum ControlRequest : int32_t { NoRequest = 0, StopRequest = 1, VolumeRequest = 2 };
-
-constexpr int kPathBytes = 1024;
-constexpr int kNameBytes = 256;
 
 // ---- Shared by both threads. Each word is atomic so that the other thread sees writes in the
 // order they were made: g_nowPlayingPath before the play request (play_requests.h),

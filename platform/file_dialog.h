@@ -1,5 +1,6 @@
-// File-chooser seam: asks the user for one file to open. On a choice the process's current
-// folder becomes the chosen file's folder, on every system, which the folder scan relies on.
+// File-chooser seam: asks the user for one file to open. Each chooser opens in the folder of the
+// file chosen last. On Windows the system's dialog gets there by making the chosen file's folder
+// the process's current folder; the Linux program leaves its current folder alone.
 #pragma once
 
 #include <cstdint>

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string>
 
-#include "engine/player_state.h"
+#include "platform/text_sizes.h"
 
 namespace talvero {
 

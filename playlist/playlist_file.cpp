@@ -1,12 +1,11 @@
 #include "playlist/playlist_file.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
-#include "engine/player_state.h"
 #include "playlist/playlist.h"
 #include "playlist/replacement_file.h"
-#include "ui/window_state.h"
 
 namespace talvero {
 
@@ -59,36 +58,34 @@ class EntryGatherer {
 
 }  // namespace
 
-int LoadPlaylist(const char* path) {
-    int loadedWhole = 0;
-    return LoadPlaylist(path, &loadedWhole);
-}
-
-int LoadPlaylist(const char* path, int* loadedWhole) {
-    *loadedWhole = 0;
+PlaylistFileRead ReadPlaylistFile(const char* path) {
+    PlaylistFileRead read{0, 0, 0};
     std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) return 0;
+    if (file == nullptr) {
+        read.missing = errno == ENOENT ? 1 : 0;
+        return read;
+    }
+    read.opened = 1;
 
     EntryGatherer entry;
-    // A read error cannot be told from data in this format, so it ends the load like the end of
-    // the file; only the caller that must not lose the rest learns of it.
-    for (int byte = std::getc(file); byte != EOF; byte = std::getc(file)) {
-        if (byte == kEntryEnd)
-            entry.Finish();
-        else
-            entry.Add(static_cast<char>(byte));
+    // Read in blocks: a byte at a time through the stream costs more than the rest of the load
+    // for a long list. A read error cannot be told from data in this format, so it ends the load
+    // like the end of the file; only the caller that must not lose the rest learns of it.
+    char block[64 * 1024];
+    size_t got;
+    while ((got = std::fread(block, 1, sizeof block, file)) != 0) {
+        for (size_t i = 0; i < got; i++) {
+            if (block[i] == kEntryEnd)
+                entry.Finish();
+            else
+                entry.Add(block[i]);
+        }
     }
     entry.FinishFile();
     bool readFailed = std::ferror(file) != 0;
     std::fclose(file);
-    *loadedWhole = readFailed || entry.DroppedBytes() ? 0 : 1;
-
-    // Set whenever the file opened, even when it gave no entry: the timer tick then takes the
-    // next track from the playlist and rebuilds the list box.
-    g_currentIndex = 0;
-    g_listMode = 1;
-    g_listChanged = 1;
-    return 1;
+    read.loadedWhole = readFailed || entry.DroppedBytes() ? 0 : 1;
+    return read;
 }
 
 int SavePlaylist(const char* path) {
@@ -101,7 +98,8 @@ int WritePlaylistFile(const char* path, std::string* keptAs) {
     if (keptAs != nullptr) keptAs->clear();
     ReplacementFile file(path);
     if (!file.IsOpen()) return 0;
-    for (const PlaylistEntry& entry : g_playlist) {
+    for (uint32_t i = 0; i < EntryCount(); i++) {
+        const PlaylistEntry& entry = EntryAt(i);
         file.Write(entry.path, strnlen(entry.path, kPathBytes));
         file.Write(&kEntryEnd, 1);
     }

@@ -1,12 +1,8 @@
 #include "playlist/settings_file.h"
 
-#include <cstdint>
 #include <cstdio>
 
-#include "engine/player_control.h"
-#include "engine/player_state.h"
 #include "playlist/replacement_file.h"
-#include "ui/window_state.h"
 
 namespace talvero {
 
@@ -16,7 +12,11 @@ constexpr size_t kFieldBytes = 4;
 constexpr size_t kFieldCount = 4;
 
 // The fields in the order they stand in the file.
-int32_t* const kFields[kFieldCount] = {&g_volume, &g_random, &g_loop, &g_autoPlay};
+int32_t* FieldAt(StoredSettings& settings, size_t index) {
+    int32_t* const fields[kFieldCount] = {&settings.volume, &settings.random, &settings.loop,
+                                          &settings.autoPlay};
+    return fields[index];
+}
 
 // The file is little-endian whatever the host is.
 int32_t DecodeLittleEndian(const unsigned char* bytes) {
@@ -33,28 +33,23 @@ void EncodeLittleEndian(int32_t value, unsigned char* bytes) {
 
 }  // namespace
 
-void LoadSettings(const char* path) {
+int ReadSettingsFile(const char* path, StoredSettings& settings) {
     std::FILE* file = std::fopen(path, "rb");
-    if (file != nullptr) {
-        unsigned char bytes[kFieldCount * kFieldBytes];
-        // A short file (or a read error) sets only the fields it holds whole; the others keep
-        // their earlier values. Values are taken unchanged, in range or not.
-        size_t bytesRead = std::fread(bytes, 1, sizeof bytes, file);
-        std::fclose(file);
-        for (size_t i = 0; i < kFieldCount && (i + 1) * kFieldBytes <= bytesRead; ++i)
-            *kFields[i] = DecodeLittleEndian(bytes + i * kFieldBytes);
-    } else {
-        // No settings yet: full volume, every option off.
-        for (int32_t* field : kFields)
-            *field = 0;
-    }
-    g_player.RequestVolume(g_volume);
+    if (file == nullptr) return 0;
+    unsigned char bytes[kFieldCount * kFieldBytes];
+    // A short file (or a read error) sets only the fields it holds whole.
+    size_t bytesRead = std::fread(bytes, 1, sizeof bytes, file);
+    std::fclose(file);
+    for (size_t i = 0; i < kFieldCount && (i + 1) * kFieldBytes <= bytesRead; ++i)
+        *FieldAt(settings, i) = DecodeLittleEndian(bytes + i * kFieldBytes);
+    return 1;
 }
 
-void SaveSettings(const char* path) {
+void WriteSettingsFile(const char* path, const StoredSettings& settings) {
+    StoredSettings values = settings;
     unsigned char bytes[kFieldCount * kFieldBytes];
     for (size_t i = 0; i < kFieldCount; ++i)
-        EncodeLittleEndian(*kFields[i], bytes + i * kFieldBytes);
+        EncodeLittleEndian(*FieldAt(values, i), bytes + i * kFieldBytes);
     ReplacementFile file(path);
     if (!file.IsOpen()) return;
     file.Write(bytes, sizeof bytes);

@@ -5,14 +5,18 @@
 
 #include <string>
 
+#include "playlist/playlist_file.h"
+
 namespace talvero {
 
-// LoadPlaylist for start-up. 1 when the playlist holds the whole file, or there is no file yet
-// (a first start); 0 when a file is there that did not load whole or could not be opened.
-int LoadStoredPlaylist(const char* path);
-// SavePlaylist for the exit, given what LoadStoredPlaylist said. After a load that was not
-// whole, the file as it is now is kept first under a backup name, given in keptAs (empty when
-// nothing was kept). 1 when the playlist was saved, 0 when the file was left as it was.
+// What start-up's read of the file means for the exit's save: 1 when the playlist holds the
+// whole file, or there is no file yet (a first start); 0 when a file is there that did not load
+// whole or could not be opened (locked for a moment, no access): it holds a list that the empty
+// one must not replace.
+int StoredPlaylistLoadedWhole(const PlaylistFileRead& read);
+// SavePlaylist for the exit, given what StoredPlaylistLoadedWhole said. After a load that was
+// not whole, the file as it is now is kept first under a backup name, given in keptAs (empty
+// when nothing was kept). 1 when the playlist was saved, 0 when the file was left as it was.
 int SaveStoredPlaylist(const char* path, int loadedWhole, std::string& keptAs);
 
 }  // namespace talvero

@@ -31,17 +31,17 @@ void SetVolume(int32_t volumeInHundredthsDb) {
     g_player.RequestVolume(volumeInHundredthsDb);
 }
 
+// The list box allows one selected row at most, so asking for it gives what a walk over every
+// row asking whether it is selected would find, without a question per row.
 void PlaySelectedEntry(platform::DialogHandle dialog) {
     if (EntryCount() == 0) return;
-    int count = platform::ListRowCount(dialog);
-    for (int row = 0; row < count; row++) {
-        if (!platform::IsListRowSelected(dialog, row)) continue;
-        std::optional<uint32_t> entry = ResolveListBoxItem(dialog, row);
-        if (!entry) continue;
-        g_currentIndex = *entry;
-        g_listMode = 1;
-        RequestPlay(EntryAt(*entry).path);
-    }
+    int row = platform::SelectedListRow(dialog);
+    if (row < 0) return;
+    std::optional<uint32_t> entry = ResolveListBoxItem(dialog, row);
+    if (!entry) return;
+    g_currentIndex = *entry;
+    g_listMode = 1;
+    RequestPlay(EntryAt(*entry).path);
 }
 
 void StopPlayback() {
@@ -51,17 +51,16 @@ void StopPlayback() {
 
 void RemoveSelectedFile(platform::DialogHandle dialog) {
     if (EntryCount() == 0) return;
-    // From the last row up, so the rows still to visit keep their positions.
-    for (int row = platform::ListRowCount(dialog) - 1; row >= 0; row--) {
-        if (!platform::IsListRowSelected(dialog, row)) continue;
-        std::optional<uint32_t> entry = ResolveListBoxItem(dialog, row);
-        if (!entry || EntryCount() == 0) continue;
-        g_player.RequestStop();
-        EraseEntry(*entry);
-        platform::RemoveListRow(dialog, row);
-        g_currentIndex = 0;
-        g_listMode = 0;
-    }
+    int row = platform::SelectedListRow(dialog);
+    if (row < 0) return;
+    // A row whose text names no entry stays in the list box.
+    std::optional<uint32_t> entry = ResolveListBoxItem(dialog, row);
+    if (!entry) return;
+    g_player.RequestStop();
+    EraseEntry(*entry);
+    platform::RemoveListRow(dialog, row);
+    g_currentIndex = 0;
+    g_listMode = 0;
 }
 
 void RemoveWholeList(platform::DialogHandle dialog) {

@@ -11,7 +11,7 @@
 #include "platform/file_dialog.h"
 #include "platform/folder_listing.h"
 #include "playlist/playlist.h"
-#include "playlist/playlist_file.h"
+#include "ui/window_files.h"
 #include "ui/window_state.h"
 
 namespace talvero {
@@ -37,10 +37,10 @@ void AppendFoundFile(const char* folderPart, const char* foundName) {
     AppendEntry(MakePlaylistEntry(path));
 }
 
-// Lists the current folder, which the file dialog has just made the chosen file's folder.
-void AppendMp3FilesOfCurrentFolder(const char* folderPart) {
+// Lists the chosen file's folder.
+void AppendMp3FilesOfFolder(const char* folderPart) {
     char foundName[platform::kFoundNameBytes] = {};
-    platform::FindHandle find = platform::FindFirstMatch("*.mp3", foundName);
+    platform::FindHandle find = platform::FindFirstMatch(folderPart, "*.mp3", foundName);
     if (find == nullptr) return;
     do {
         AppendFoundFile(folderPart, foundName);
@@ -125,7 +125,7 @@ int AddPathCommand(void* ownerWindow) {
     // The chosen file only names the folder.
     return ChangeListWithChosenFile(ownerWindow, kMp3FolderKinds,
                                     [](FileChooser& chooser, const char*) {
-                                        AppendMp3FilesOfCurrentFolder(chooser.GetDirectoryPart());
+                                        AppendMp3FilesOfFolder(chooser.GetDirectoryPart());
                                     });
 }
 

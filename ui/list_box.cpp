@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "playlist/playlist.h"
+#include "ui/list_box_order.h"
 
 namespace talvero {
 
@@ -20,7 +21,8 @@ void FillListBoxFromPlaylist(platform::DialogHandle dialog) {
     for (uint32_t index = 0; index < EntryCount(); index++) {
         names.push_back(EntryAt(index).name);
     }
-    platform::ReplaceListNames(dialog, names.data(), static_cast<int>(names.size()));
+    platform::ReplaceListNames(dialog, names.data(), static_cast<int>(names.size()),
+                               ListBoxSortsBefore);
 }
 
 }  // namespace talvero

@@ -6,8 +6,8 @@
 #include "engine/player_state.h"
 #include "platform/debug_output.h"
 #include "platform/file_system.h"
-#include "playlist/settings_file.h"
 #include "playlist/stored_playlist.h"
+#include "ui/window_files.h"
 
 namespace talvero {
 

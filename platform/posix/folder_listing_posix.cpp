@@ -1,4 +1,4 @@
-// Folder listing over the current directory, matching names as FindFirstFileA does:
+// Folder listing over a given folder, matching names as FindFirstFileA does:
 // case-insensitive, '*' for any run of characters, '?' for exactly one.
 #include <dirent.h>
 
@@ -57,8 +57,11 @@ bool ReadNextMatch(FolderListing& listing, char (&name)[kFoundNameBytes]) {
 
 }  // namespace
 
-FindHandle FindFirstMatch(const char* pattern, char (&name)[kFoundNameBytes]) {
-    DIR* folder = opendir(".");
+// The folder is named, never taken from the process's current folder: the program has several
+// threads, and nothing else of it depends on that folder.
+FindHandle FindFirstMatch(const char* folderPart, const char* pattern,
+                          char (&name)[kFoundNameBytes]) {
+    DIR* folder = opendir(folderPart[0] != '\0' ? folderPart : ".");
     if (folder == nullptr) return nullptr;
     auto* listing = new FolderListing{folder, pattern};
     if (!ReadNextMatch(*listing, name)) {

@@ -1,6 +1,6 @@
-// The dialog-control seam over the window's Qt widgets: the list box is a QListWidget kept in the
-// list box's order (a QListWidget does not sort by that rule itself), the check boxes are
-// QCheckBoxes, the status line a QLabel. The window's own timerEvent receives the timer, as the
+// The dialog-control seam over the window's Qt widgets: the list box is a QListView over rows kept
+// in the order the player hands in (a Qt view does not sort by that rule itself), the check boxes
+// are QCheckBoxes, the status line a QLabel. The window's own timerEvent receives the timer, as the
 // dialog procedure receives the Windows timer.
 #include <QAbstractButton>
 #include <QByteArray>
@@ -8,17 +8,18 @@
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QListWidget>
-#include <QSignalBlocker>
-#include <QStringList>
+#include <QListView>
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/dialog_controls.h"
+#include "platform/list_placement.h"
+#include "platform/qt/list_box_rows.h"
 #include "platform/qt/qt_dialog.h"
-#include "ui/list_box_order.h"
 
 namespace talvero::platform::qt {
 
@@ -40,12 +41,16 @@ DialogControls& ControlsOf(DialogHandle dialog) {
     return *static_cast<DialogControls*>(dialog);
 }
 
-QListWidget* ListBoxOf(DialogHandle dialog) {
+QListView* ListBoxOf(DialogHandle dialog) {
     return ControlsOf(dialog).listBox;
 }
 
-QByteArray RowBytes(const QListWidget* list, int row) {
-    return list->item(row)->data(kItemBytesRole).toByteArray();
+ListBoxRows& RowsOf(DialogHandle dialog) {
+    return *ControlsOf(dialog).listRows;
+}
+
+bool IsRow(const ListBoxRows& rows, int row) {
+    return row >= 0 && row < rows.rowCount();
 }
 
 QAbstractButton* CheckBoxOf(DialogHandle dialog, int checkBoxId) {
@@ -61,67 +66,73 @@ QAbstractButton* CheckBoxOf(DialogHandle dialog, int checkBoxId) {
 namespace talvero::platform {
 
 using qt::ListBoxOf;
+using qt::RowsOf;
 
-void AddListName(DialogHandle dialog, const char* name) {
-    QListWidget* list = ListBoxOf(dialog);
+void AddListName(DialogHandle dialog, const char* name, ListNameOrder order) {
+    qt::ListBoxRows& rows = RowsOf(dialog);
     QByteArray bytes(name);
-    int row = ListBoxInsertionIndex(std::string_view(bytes.constData(), bytes.size()),
-                                    list->count(), [list](int i) { return qt::RowBytes(list, i); });
-    // Shown as the file system would name the file; matched by the bytes it came with.
-    auto* item = new QListWidgetItem(QFile::decodeName(bytes));
-    item->setData(qt::kItemBytesRole, bytes);
-    list->insertItem(row, item);
+    int row = ListInsertionRow(std::string_view(bytes.constData(), bytes.size()), rows.rowCount(),
+                               order, [&rows](int i) { return rows.Bytes(i); });
+    rows.Insert(row, bytes);
 }
 
-void ReplaceListNames(DialogHandle dialog, const char* const* names, int count) {
-    QListWidget* list = ListBoxOf(dialog);
-    list->clear();
-    std::vector<QByteArray> rows(names, names + count);
+void ReplaceListNames(DialogHandle dialog, const char* const* names, int count,
+                      ListNameOrder order) {
+    // The names are gathered side by side first: sorting them where they lie (one in each
+    // playlist record, 1280 bytes apart) would miss the cache at nearly every comparison.
+    std::string gathered;
+    std::vector<size_t> ends;
+    ends.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; i++) {
+        gathered += names[i];
+        ends.push_back(gathered.size());
+    }
+    std::vector<std::string_view> sorted;
+    sorted.reserve(ends.size());
+    for (size_t i = 0, start = 0; i < ends.size(); start = ends[i++])
+        sorted.emplace_back(gathered.data() + start, ends[i] - start);
     // Stable, so that equal names keep the order they came in, as one by one they would.
-    std::stable_sort(rows.begin(), rows.end(), [](const QByteArray& a, const QByteArray& b) {
-        return ListBoxSortsBefore(std::string_view(a.constData(), a.size()),
-                                  std::string_view(b.constData(), b.size()));
-    });
-    QStringList shown;
-    shown.reserve(count);
-    for (const QByteArray& row : rows)
-        shown << QFile::decodeName(row);
-    list->insertItems(0, shown);
-    // The bytes go under a role the view never shows, so it need not hear of each of them.
-    QSignalBlocker quiet(list->model());
-    for (int row = 0; row < count; row++)
-        list->item(row)->setData(qt::kItemBytesRole, rows[static_cast<size_t>(row)]);
+    std::stable_sort(sorted.begin(), sorted.end(), order);
+    std::vector<QByteArray> rows;
+    rows.reserve(sorted.size());
+    for (std::string_view name : sorted)
+        rows.emplace_back(name.data(), static_cast<qsizetype>(name.size()));
+    RowsOf(dialog).Replace(std::move(rows));
 }
 
 int ListRowCount(DialogHandle dialog) {
-    return ListBoxOf(dialog)->count();
+    return RowsOf(dialog).rowCount();
 }
 
-// Asked of the selection model by position: an item asked for itself must first find its own
-// position, a walk over the rows whenever insertions moved it.
 int IsListRowSelected(DialogHandle dialog, int row) {
-    QListWidget* list = ListBoxOf(dialog);
-    if (row < 0 || row >= list->count()) return 0;
+    if (!qt::IsRow(RowsOf(dialog), row)) return 0;
+    QListView* list = ListBoxOf(dialog);
     return list->selectionModel()->isSelected(list->model()->index(row, 0)) ? 1 : 0;
 }
 
+int SelectedListRow(DialogHandle dialog) {
+    QModelIndexList selected = ListBoxOf(dialog)->selectionModel()->selectedRows();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
+
 int GetListRowText(DialogHandle dialog, int row, char* text) {
-    QListWidget* list = ListBoxOf(dialog);
-    if (row < 0 || row >= list->count()) return 0;
-    QByteArray bytes = qt::RowBytes(list, row);
-    size_t length = std::min(static_cast<size_t>(bytes.size()),
-                             static_cast<size_t>(kListRowTextBytes - 1));
+    const qt::ListBoxRows& rows = RowsOf(dialog);
+    if (!qt::IsRow(rows, row)) return 0;
+    const QByteArray& bytes = rows.Bytes(row);
+    size_t length =
+        std::min(static_cast<size_t>(bytes.size()), static_cast<size_t>(kListRowTextBytes - 1));
     memcpy(text, bytes.constData(), length);
     text[length] = '\0';
     return 1;
 }
 
 void RemoveListRow(DialogHandle dialog, int row) {
-    delete ListBoxOf(dialog)->takeItem(row);
+    qt::ListBoxRows& rows = RowsOf(dialog);
+    if (qt::IsRow(rows, row)) rows.Remove(row);
 }
 
 void RemoveAllListRows(DialogHandle dialog) {
-    ListBoxOf(dialog)->clear();
+    RowsOf(dialog).Replace({});
 }
 
 void SetCheckBoxTicked(DialogHandle dialog, int checkBoxId, int ticked) {

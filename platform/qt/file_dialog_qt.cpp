@@ -1,7 +1,6 @@
-// The file-chooser seam over QFileDialog. As on Windows, a choice leaves the process in the
-// chosen file's folder, which the folder scan relies on.
-#include <unistd.h>
-
+// The file-chooser seam over QFileDialog. Like the Windows dialog, each chooser opens where the
+// last choice was made; unlike it, the process's current folder is left alone (the program has
+// several threads, and Add Path is handed the chosen file's folder).
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -36,12 +35,17 @@ QStringList NameFiltersFrom(const FileChoiceRequest& request) {
     return filters;
 }
 
+// The folder of the file chosen last; the current folder at start until then.
+QString& FolderOfLastChoice() {
+    static QString folder = QDir::currentPath();
+    return folder;
+}
+
 }  // namespace
 
 int ChooseFileToOpen(const FileChoiceRequest& request) {
     QStringList filters = NameFiltersFrom(request);
-    QFileDialog chooser(qt::WindowOf(request.owner), QStringLiteral("Open"),
-                        QDir::currentPath());
+    QFileDialog chooser(qt::WindowOf(request.owner), QStringLiteral("Open"), FolderOfLastChoice());
     chooser.setAcceptMode(QFileDialog::AcceptOpen);
     chooser.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     chooser.setNameFilters(filters);
@@ -55,8 +59,7 @@ int ChooseFileToOpen(const FileChoiceRequest& request) {
     // The capacity counts the terminator: a longer path fails, which the caller sees as a cancel.
     if (static_cast<uint64_t>(path.size()) + 1 > request.pathCapacity) return 0;
     memcpy(request.path, path.constData(), static_cast<size_t>(path.size()) + 1);
-    QByteArray folder = QFile::encodeName(QFileInfo(chosen.first()).absolutePath());
-    if (chdir(folder.constData()) != 0) return 0;
+    FolderOfLastChoice() = QFileInfo(chosen.first()).absolutePath();
     return 1;
 }
 

@@ -1,6 +1,7 @@
 // The Linux program's window says the dialog-control seam with its own widgets: it keeps them in
 // a DialogControls, whose address is the dialog handle. A list box row keeps the bytes it was
-// added with, so that its text comes back exactly as given, whatever its encoding.
+// added with (list_box_rows.h), so that its text comes back exactly as given, whatever its
+// encoding.
 #pragma once
 
 #include <QString>
@@ -11,9 +12,11 @@
 class QAbstractButton;
 class QDialog;
 class QLabel;
-class QListWidget;
+class QListView;
 
 namespace talvero::platform::qt {
+
+class ListBoxRows;
 
 // The item data role under which a list box row keeps its bytes (a QByteArray).
 constexpr int kItemBytesRole = Qt::UserRole;
@@ -26,7 +29,8 @@ struct CheckBoxControl {
 // Owned by the window, which made the widgets; every pointer lives as long as the window.
 struct DialogControls {
     QDialog* window;  // a QDialog, so that closing ends its modal run
-    QListWidget* listBox;
+    QListView* listBox;
+    ListBoxRows* listRows;  // the list box's model
     QLabel* statusLine;
     CheckBoxControl checkBoxes[3];
 };

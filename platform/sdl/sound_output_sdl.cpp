@@ -16,6 +16,7 @@
 #include <mutex>
 
 #include "platform/sdl/sdl_sound.h"
+#include "platform/sdl/sdl_sound_tuning.h"
 #include "platform/sdl/sound_ring.h"
 
 namespace talvero::sdl {

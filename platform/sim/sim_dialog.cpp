@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "platform/dialog_controls.h"
+#include "platform/list_placement.h"
 #include "platform/sim/sim_dialog.h"
-#include "ui/list_box_order.h"
 
 namespace talvero::sim {
 namespace {
@@ -114,11 +114,11 @@ std::optional<platform::DialogHandle> ClosedDialog() {
 
 namespace talvero::platform {
 
-void AddListName(DialogHandle, const char* name) {
+void AddListName(DialogHandle, const char* name, ListNameOrder order) {
     sim::Dialog& d = sim::CountedCall();
     std::string text(name);
-    int row = ListBoxInsertionIndex(text, static_cast<int>(d.listBox.size()),
-                                    [&d](int i) { return std::string_view(d.listBox[i].text); });
+    int row = ListInsertionRow(text, static_cast<int>(d.listBox.size()), order,
+                               [&d](int i) { return std::string_view(d.listBox[i].text); });
     d.listBox.insert(d.listBox.begin() + row, sim::ListBoxRow{text, false});
 }
 
@@ -129,6 +129,11 @@ int ListRowCount(DialogHandle) {
 int IsListRowSelected(DialogHandle, int row) {
     sim::Dialog& d = sim::CountedCall();
     return sim::IsRow(d, row) && d.listBox[row].selected ? 1 : 0;
+}
+
+int SelectedListRow(DialogHandle) {
+    sim::CountedCall();
+    return sim::SelectedListBoxItem();
 }
 
 int GetListRowText(DialogHandle, int row, char* text) {
@@ -150,10 +155,11 @@ void RemoveAllListRows(DialogHandle) {
     sim::CountedCall().listBox.clear();
 }
 
-void ReplaceListNames(DialogHandle dialog, const char* const* names, int count) {
+void ReplaceListNames(DialogHandle dialog, const char* const* names, int count,
+                      ListNameOrder order) {
     RemoveAllListRows(dialog);
     for (int i = 0; i < count; i++) {
-        AddListName(dialog, names[i]);
+        AddListName(dialog, names[i], order);
     }
 }
 

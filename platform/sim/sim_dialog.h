@@ -1,7 +1,7 @@
 // Control and inspection of the in-memory dialog controls, for tests.
 //
 // The controls behave like the main dialog's real ones: a single-selection list box that keeps
-// its rows in the list box's order (ui/list_box_order.h), check boxes, and the status line. The
+// its rows in the order the player hands in with the names, check boxes, and the status line. The
 // timer and the closing of the dialog are recorded. One dialog exists; the handle passed in is
 // recorded but does not select anything.
 #pragma once

@@ -1,6 +1,4 @@
 // The scripted open-file dialog behind the file-dialog seam.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 #include <deque>
@@ -15,7 +13,6 @@ namespace {
 struct FileDialog {
     std::deque<std::optional<std::string>> answers;  // nothing stands for a cancel
     std::vector<RecordedFileRequest> requests;
-    std::optional<std::string> folderBeforeFirstChoice;
 };
 
 FileDialog& TheFileDialog() {
@@ -33,23 +30,6 @@ std::vector<std::pair<std::string, std::string>> CopyKinds(const platform::FileC
 bool IsZeroFilled(const char* buffer, uint32_t sizeInBytes) {
     if (buffer == nullptr) return false;
     return std::all_of(buffer, buffer + sizeInBytes, [](char c) { return c == '\0'; });
-}
-
-void RememberStartingFolder(FileDialog& d) {
-    if (d.folderBeforeFirstChoice) return;
-    char folder[4096];
-    if (getcwd(folder, sizeof folder) != nullptr) d.folderBeforeFirstChoice = folder;
-}
-
-// The real dialog leaves the process in the chosen file's folder. A folder that does not exist
-// here (a made-up path in a test) leaves the current folder as it was.
-void EnterFolderOf(FileDialog& d, const std::string& path) {
-    size_t lastSeparator = path.find_last_of("\\/");
-    if (lastSeparator == std::string::npos) return;
-    std::string folder = path.substr(0, lastSeparator + 1);
-    std::replace(folder.begin(), folder.end(), '\\', '/');
-    RememberStartingFolder(d);
-    if (chdir(folder.c_str()) != 0) return;
 }
 
 }  // namespace
@@ -71,11 +51,7 @@ int QueuedAnswers() {
 }
 
 void ResetFileDialog() {
-    FileDialog& d = TheFileDialog();
-    if (d.folderBeforeFirstChoice && chdir(d.folderBeforeFirstChoice->c_str()) != 0) {
-        // Nothing better to do: the folder has gone. Tests that follow use absolute paths.
-    }
-    d = FileDialog{};
+    TheFileDialog() = FileDialog{};
 }
 
 }  // namespace talvero::sim
@@ -94,7 +70,6 @@ int ChooseFileToOpen(const FileChoiceRequest& request) {
     // The capacity counts the terminating zero: a longer path fails the choice.
     if (answer->size() + 1 > request.pathCapacity) return 0;
     memcpy(request.path, answer->c_str(), answer->size() + 1);
-    sim::EnterFolderOf(d, *answer);
     return 1;
 }
 

@@ -2,11 +2,9 @@
 //
 // Tests queue the user's answers in advance: a path to choose, or a cancel. Each call of
 // ChooseFileToOpen takes the next answer; with none queued it counts as a cancel. A chosen path
-// is copied into the request's buffer when it fits in its capacity with its terminator, and
-// then, as the real choosers do, the current folder becomes the chosen file's folder. The program
-// separates folders with backslashes only, so a test that needs a real folder in that form writes
-// it with backslashes ("\\tmp\\music\\a.mp3"); the folder is entered with each backslash turned
-// into '/'. A plain POSIX path is accepted as well.
+// is copied into the request's buffer when it fits in its capacity with its terminator. The
+// process's current folder is left alone, as the Linux program's chooser leaves it, so a test
+// sees whether a command uses the chosen file's folder or the current one.
 // A path that does not fit fails the dialog, which the caller sees as a cancel.
 #pragma once
 
@@ -34,8 +32,7 @@ std::vector<RecordedFileRequest> FileRequests();
 // Answers still queued.
 int QueuedAnswers();
 
-// Forgets the queue and the recorded requests, and goes back to the folder that was current
-// before a scripted choice first changed it.
+// Forgets the queue and the recorded requests.
 void ResetFileDialog();
 
 }  // namespace talvero::sim

@@ -9,7 +9,9 @@ namespace talvero::platform {
 
 static_assert(kFoundNameBytes == sizeof(WIN32_FIND_DATAA{}.cFileName));
 
-FindHandle FindFirstMatch(const char* pattern, char (&name)[kFoundNameBytes]) {
+// The pattern alone, in the current folder, which GetOpenFileNameA has made the chosen file's
+// folder: the calls the program has always made.
+FindHandle FindFirstMatch(const char*, const char* pattern, char (&name)[kFoundNameBytes]) {
     WIN32_FIND_DATAA found;
     HANDLE find = FindFirstFileA(pattern, &found);
     if (find == INVALID_HANDLE_VALUE) return nullptr;

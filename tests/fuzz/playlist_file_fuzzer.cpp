@@ -8,6 +8,7 @@
 #include "playlist/playlist.h"
 #include "playlist/playlist_file.h"
 #include "tests/fuzz/fuzz_input_file.h"
+#include "ui/window_files.h"
 
 namespace {
 
@@ -22,6 +23,13 @@ bool SameEntries(const std::vector<talvero::PlaylistEntry>& a,
     return true;
 }
 
+std::vector<talvero::PlaylistEntry> CurrentEntries() {
+    std::vector<talvero::PlaylistEntry> entries;
+    for (uint32_t i = 0; i < talvero::EntryCount(); ++i)
+        entries.push_back(talvero::EntryAt(i));
+    return entries;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -30,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     talvero::ClearPlaylist();
     Require(talvero::LoadPlaylist(input.Path()) == 1, "a readable playlist file loads");
-    const std::vector<talvero::PlaylistEntry> loaded = talvero::g_playlist;
+    const std::vector<talvero::PlaylistEntry> loaded = CurrentEntries();
     for (const talvero::PlaylistEntry& entry : loaded) {
         Require(memchr(entry.path, '\0', sizeof entry.path) != nullptr, "paths are terminated");
         Require(memchr(entry.name, '\0', sizeof entry.name) != nullptr, "names are terminated");
@@ -40,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(talvero::SavePlaylist(savedPath.c_str()) == 1, "the save reports 1");
     talvero::ClearPlaylist();
     Require(talvero::LoadPlaylist(savedPath.c_str()) == 1, "the saved file loads");
-    Require(SameEntries(loaded, talvero::g_playlist), "the saved playlist reads back the same");
+    Require(SameEntries(loaded, CurrentEntries()), "the saved playlist reads back the same");
     talvero::ClearPlaylist();
     return 0;
 }

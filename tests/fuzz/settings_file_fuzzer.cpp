@@ -6,6 +6,7 @@
 #include "engine/player_state.h"
 #include "playlist/settings_file.h"
 #include "tests/fuzz/fuzz_input_file.h"
+#include "ui/window_files.h"
 #include "ui/window_state.h"
 
 namespace {

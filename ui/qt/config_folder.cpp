@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "playlist/settings_file.h"
 #include "playlist/stored_playlist.h"
+#include "ui/window_files.h"
 
 namespace talvero {
 namespace {

@@ -7,13 +7,14 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/qt/list_box_rows.h"
 #include "platform/qt/qt_dialog.h"
 #include "ui/main_dialog.h"
 
@@ -103,7 +104,8 @@ QWidget* MakeControl(const ControlTemplate& c, QWidget* parent) {
     QString text = QString::fromLatin1(c.text);
     switch (c.kind) {
         case ControlKind::ListBox: {
-            auto* list = new QListWidget(parent);
+            auto* list = new QListView(parent);
+            list->setModel(new platform::qt::ListBoxRows(list));
             list->setSelectionMode(QAbstractItemView::SingleSelection);
             // Every row is one line of the same font: the view need not measure each of them.
             list->setUniformItemSizes(true);
@@ -199,7 +201,11 @@ void MainWindow::AddControls(QWidget* client) {
         control->setGeometry(units.Rect(c));
         if (c.id == kNoId) continue;
         control->setObjectName(platform::qt::ControlObjectName(c.id));
-        if (c.kind == ControlKind::ListBox) controls_.listBox = static_cast<QListWidget*>(control);
+        if (c.kind == ControlKind::ListBox) {
+            controls_.listBox = static_cast<QListView*>(control);
+            controls_.listRows =
+                static_cast<platform::qt::ListBoxRows*>(controls_.listBox->model());
+        }
         if (c.kind == ControlKind::Status) controls_.statusLine = static_cast<QLabel*>(control);
         if (c.kind == ControlKind::CheckBox) {
             controls_.checkBoxes[checkBoxes++] = {c.id, static_cast<QCheckBox*>(control)};

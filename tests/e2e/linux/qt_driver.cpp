@@ -34,7 +34,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSocketNotifier>
@@ -246,16 +246,16 @@ class Driver : public QObject {
             Succeed(status != nullptr ? status->text() : QString());
         } else if (action == QLatin1String("items") && argc == 1) {
             QStringList items;
-            if (auto* list = Control<QListWidget>(kPlaylistId)) {
-                for (int row = 0; row < list->count(); row++)
-                    items << list->item(row)->text();
+            if (auto* list = Control<QListView>(kPlaylistId)) {
+                for (int row = 0; row < list->model()->rowCount(); row++)
+                    items << list->model()->index(row, 0).data().toString();
             }
             Succeed(items.join('\n'));
         } else if (action == QLatin1String("select") && argc == 2) {
             SelectItem(words[1]);
         } else if (action == QLatin1String("count") && argc == 1) {
-            auto* list = Control<QListWidget>(kPlaylistId);
-            Succeed(QString::number(list != nullptr ? list->count() : 0));
+            auto* list = Control<QListView>(kPlaylistId);
+            Succeed(QString::number(list != nullptr ? list->model()->rowCount() : 0));
         } else if (action == QLatin1String("trigger") && argc == 2) {
             TriggerCommand(words[1].toInt());
         } else if (action == QLatin1String("choose") && argc >= 3) {
@@ -279,16 +279,18 @@ class Driver : public QObject {
     }
 
     void SelectItem(const QString& name) {
-        auto* list = Control<QListWidget>(kPlaylistId);
-        QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
+        auto* list = Control<QListView>(kPlaylistId);
+        QAbstractItemModel* rows = list->model();
+        QModelIndexList found =
+            rows->match(rows->index(0, 0), Qt::DisplayRole, name, 1, Qt::MatchExactly);
         if (found.isEmpty()) {
             Fail(QStringLiteral("no item ") + name);
             return;
         }
-        list->scrollToItem(found.first());
+        list->scrollTo(found.first());
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualItemRect(found.first()).center());
-        if (!found.first()->isSelected()) {
+                          list->visualRect(found.first()).center());
+        if (!list->selectionModel()->isSelected(found.first())) {
             Fail(QStringLiteral("the item did not become selected: ") + name);
             return;
         }

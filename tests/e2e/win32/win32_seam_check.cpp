@@ -138,7 +138,7 @@ void CheckFiles() {
     CreateDirectoryA("x.mp3", nullptr);
     std::set<std::string> found;
     char name[kFoundNameBytes];
-    if (FindHandle find = FindFirstMatch("*.mp3", name)) {
+    if (FindHandle find = FindFirstMatch("", "*.mp3", name)) {
         do
             found.insert(name);
         while (FindNextMatch(find, name));
@@ -146,7 +146,7 @@ void CheckFiles() {
     }
     Check(found == std::set<std::string>{"song.mp3", "B.MP3", "x.mp3"},
           "FindFirstFileA/FindNextFileA list *.mp3 case-insensitively, folders too");
-    Check(FindFirstMatch("*.ogg", name) == nullptr, "no match gives no listing");
+    Check(FindFirstMatch("", "*.ogg", name) == nullptr, "no match gives no listing");
 
     WriteFile("target.dat", "old");
     std::FILE* replacement = std::fopen("target.new", "wb");

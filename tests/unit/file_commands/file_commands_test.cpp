@@ -247,7 +247,6 @@ TEST_F(AddPath, AppendsEveryMp3NameOfTheChosenFilesFolderWithItsFullPath) {
     EXPECT_EQ(g_listChanged, 1);
     EXPECT_EQ(g_listMode, 1);
     EXPECT_EQ(g_controlRequest.load(), NoRequest);
-    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(scratch.Path()));
 }
 
 TEST_F(AddPath, RunTwiceAppendsTheFilesTwice) {

@@ -1,4 +1,4 @@
-// The folder listing under the folder scan: which names a pattern finds in the current folder.
+// The folder listing under the folder scan: which names a pattern finds in a folder.
 #include <algorithm>
 #include <ostream>
 #include <string>
@@ -12,10 +12,10 @@
 namespace talvero::testing {
 namespace {
 
-std::vector<std::string> ListMatches(const char* pattern) {
+std::vector<std::string> ListMatches(const std::string& folderPart, const char* pattern) {
     std::vector<std::string> names;
     char name[platform::kFoundNameBytes] = {};
-    platform::FindHandle find = platform::FindFirstMatch(pattern, name);
+    platform::FindHandle find = platform::FindFirstMatch(folderPart.c_str(), pattern, name);
     if (find == nullptr) return names;
     do {
         names.push_back(name);
@@ -43,9 +43,9 @@ class FolderListingTest : public ::testing::TestWithParam<ListingCase> {
     TempFolder scratch;
 };
 
+// The folder is the one named, not the current one.
 TEST_P(FolderListingTest, FindsExactlyTheMatchingNames) {
-    EnteredFolder inside(scratch.Path());
-    EXPECT_EQ(ListMatches(GetParam().pattern), GetParam().expected);
+    EXPECT_EQ(ListMatches(scratch.FolderPart(), GetParam().pattern), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -63,12 +63,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FolderListing, FindsNothingInAnEmptyFolderAndAfterTheLastName) {
     TempFolder scratch;
-    EnteredFolder inside(scratch.Path());
+    const std::string folder = scratch.FolderPart();
     char name[platform::kFoundNameBytes] = {};
-    EXPECT_EQ(platform::FindFirstMatch("*.mp3", name), nullptr);
+    EXPECT_EQ(platform::FindFirstMatch(folder.c_str(), "*.mp3", name), nullptr);
 
     scratch.WriteText("only.mp3");
-    platform::FindHandle find = platform::FindFirstMatch("*.mp3", name);
+    platform::FindHandle find = platform::FindFirstMatch(folder.c_str(), "*.mp3", name);
     ASSERT_NE(find, nullptr);
     EXPECT_STREQ(name, "only.mp3");
     EXPECT_EQ(platform::FindNextMatch(find, name), 0);

@@ -10,6 +10,7 @@
 #include "playlist/playlist.h"
 #include "playlist/playlist_file.h"
 #include "tests/support/fresh_state.h"
+#include "ui/window_files.h"
 #include "ui/window_state.h"
 
 namespace talvero {

@@ -93,9 +93,32 @@ TEST_F(PlaylistModel, RemoveLastAndClearOnAnEmptyPlaylistChangeNothing) {
 
 TEST_F(PlaylistModel, ClearReleasesTheStorage) {
     AppendNamed({"a", "b", "c"});
+    EXPECT_GE(PlaylistStorageInBytes(), 3 * sizeof(PlaylistEntry));
     ClearPlaylist();
     EXPECT_EQ(EntryCount(), 0u);
-    EXPECT_EQ(g_playlist.capacity(), 0u);
+    EXPECT_EQ(PlaylistStorageInBytes(), 0u);
+}
+
+// A removed entry's place is taken again by a later one: the order stays that of appending, and
+// each record keeps its own bytes, also past the first block of records.
+TEST_F(PlaylistModel, EntriesAppendedAfterRemovalsKeepTheOrderOfAppending) {
+    std::vector<std::string> expected;
+    for (int i = 0; i < 2500; i++) {
+        std::string name = "n" + std::to_string(i);
+        AppendNamed({name});
+        expected.push_back(name);
+    }
+    EraseEntry(10);
+    expected.erase(expected.begin() + 10);
+    EraseEntry(2000);
+    expected.erase(expected.begin() + 2000);
+    RemoveLastEntry();
+    expected.pop_back();
+    AppendNamed({"late1", "late2", "late3"});
+    expected.insert(expected.end(), {"late1", "late2", "late3"});
+    EXPECT_EQ(AllNames(), expected);
+    EXPECT_EQ(FindEntryByName("late2"), 2498u);
+    EXPECT_EQ(std::string(EntryAt(2498).path), "/Music/late2");
 }
 
 }  // namespace

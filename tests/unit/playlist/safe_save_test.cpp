@@ -15,6 +15,7 @@
 #include "playlist/replacement_file.h"
 #include "playlist/settings_file.h"
 #include "tests/support/fresh_state.h"
+#include "ui/window_files.h"
 #include "ui/window_state.h"
 
 namespace talvero {

@@ -9,6 +9,7 @@
 #include "engine/player_state.h"
 #include "playlist/settings_file.h"
 #include "tests/support/fresh_state.h"
+#include "ui/window_files.h"
 #include "ui/window_state.h"
 
 namespace talvero {

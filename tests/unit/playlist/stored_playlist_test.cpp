@@ -9,6 +9,7 @@
 #include "playlist/playlist.h"
 #include "playlist/stored_playlist.h"
 #include "tests/support/fresh_state.h"
+#include "ui/window_files.h"
 
 namespace talvero {
 namespace {

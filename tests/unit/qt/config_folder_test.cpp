@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QListView>
 #include <QTimer>
 
 #include <cstdlib>
@@ -162,11 +163,11 @@ TEST_F(StoredFilesTest, ProgramRunsFromStoredFilesToSavedFiles) {
     QObject::connect(&user, &QTimer::timeout, [&] {
         auto* window = qobject_cast<MainWindow*>(QApplication::activeModalWidget());
         if (window == nullptr) return;
-        auto* list = window->findChild<QListWidget*>(platform::qt::ControlObjectName(IDC_PLAYLIST));
-        if (list->count() == 0) return;  // the first tick has not come yet
+        auto* list = window->findChild<QListView*>(platform::qt::ControlObjectName(IDC_PLAYLIST));
+        if (list->model()->rowCount() == 0) return;  // the first tick has not come yet
         user.stop();
         sawWindow = true;
-        listedItems = list->count();
+        listedItems = list->model()->rowCount();
         auto* random = window->findChild<QCheckBox*>(platform::qt::ControlObjectName(IDC_RANDOM));
         QTest::mouseClick(random, Qt::LeftButton);
         window->close();

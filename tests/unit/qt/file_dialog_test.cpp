@@ -62,20 +62,28 @@ TEST_F(FileDialogTest, EachCommandOffersItsFiltersAndACancelChangesNothing) {
         ASSERT_TRUE(chooser.Offered().has_value());
         EXPECT_EQ(chooser.Offered()->nameFilters, c.filters);
         EXPECT_EQ(chooser.Offered()->selectedNameFilter, c.filters.first());
-        EXPECT_EQ(chooser.Offered()->folder.toStdString(), startFolder.string());
         EXPECT_EQ(std::filesystem::current_path(), startFolder);
         EXPECT_EQ(EntryCount(), 0u);
         EXPECT_EQ(g_playRequest.load(), 0);
     }
 }
 
-TEST_F(FileDialogTest, AddFileTakesTheChosenPathAndEntersItsFolder) {
+// The next chooser opens in the chosen file's folder; the process's current folder stays.
+TEST_F(FileDialogTest, AddFileTakesTheChosenPathAndTheNextChooserOpensInItsFolder) {
     std::string chosen = music.Write("song.mp3", {1, 2, 3});
-    ScriptedChooser chooser(QString::fromStdString(chosen));
-    EXPECT_EQ(AddFileCommand(Handle()), 1);
+    {
+        ScriptedChooser chooser(QString::fromStdString(chosen));
+        EXPECT_EQ(AddFileCommand(Handle()), 1);
+    }
     EXPECT_EQ(SortedPlaylistPaths(), std::vector<std::string>{chosen});
-    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(music.Path()));
+    EXPECT_EQ(std::filesystem::current_path(), startFolder);
     EXPECT_EQ(g_listChanged, 1);
+
+    ScriptedChooser next(std::nullopt);
+    EXPECT_EQ(AddFileCommand(Handle()), 0);
+    ASSERT_TRUE(next.Offered().has_value());
+    EXPECT_EQ(std::filesystem::path(next.Offered()->folder.toStdString()),
+              std::filesystem::path(music.Path()));
 }
 
 // The chosen file only names the folder: every name matching *.mp3 in any case is added, a
@@ -90,7 +98,7 @@ TEST_F(FileDialogTest, AddPathAddsTheMp3FilesOfTheChosenFilesFolder) {
     EXPECT_EQ(SortedPlaylistPaths(),
               (std::vector<std::string>{music.Path() + "/B.MP3", music.Path() + "/a.mp3",
                                         music.Path() + "/sub.mp3"}));
-    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(music.Path()));
+    EXPECT_EQ(std::filesystem::current_path(), startFolder);
 }
 
 // A path that does not fit the command's 1023 characters fails the dialog, which counts as a

@@ -11,15 +11,20 @@
 #include "engine/play_requests.h"
 #include "tests/unit/qt/window_fixture.h"
 #include "ui/list_box.h"
+#include "ui/list_box_order.h"
 #include "ui/window_state.h"
 
 namespace talvero::testing {
 namespace {
 
-std::vector<std::string> ShownItems(QListWidget* list) {
+QString ShownText(QListView* list, int row) {
+    return list->model()->index(row, 0).data().toString();
+}
+
+std::vector<std::string> ShownItems(QListView* list) {
     std::vector<std::string> items;
-    for (int row = 0; row < list->count(); row++)
-        items.push_back(list->item(row)->text().toStdString());
+    for (int row = 0; row < list->model()->rowCount(); row++)
+        items.push_back(ShownText(list, row).toStdString());
     return items;
 }
 
@@ -31,15 +36,15 @@ TEST_F(WindowTest, ListBoxSortsAsTheWindowsListBoxIgnoringCase) {
     // Digits, then '_', then letters whatever their case; equal names in the order added.
     const std::vector<std::string> sorted = {"10.mp3",    "9.mp3",    "_x.mp3",   "Alpha.mp3",
                                              "ALPHA.mp3", "beta.mp3", "zeta.mp3", "Zeta.mp3"};
-    platform::ReplaceListNames(Handle(), names, 8);
+    platform::ReplaceListNames(Handle(), names, 8, ListBoxSortsBefore);
     EXPECT_EQ(ShownItems(ListBox()), sorted);
     platform::RemoveAllListRows(Handle());
     for (const char* name : names)
-        platform::AddListName(Handle(), name);
+        platform::AddListName(Handle(), name, ListBoxSortsBefore);
     EXPECT_EQ(ShownItems(ListBox()), sorted);
     EXPECT_EQ(platform::ListRowCount(Handle()), 8);
     platform::RemoveListRow(Handle(), 0);
-    EXPECT_EQ(ListBox()->item(0)->text(), QStringLiteral("9.mp3"));
+    EXPECT_EQ(ShownText(ListBox(), 0), QStringLiteral("9.mp3"));
     platform::RemoveListRow(Handle(), 7);  // no such row: nothing goes
     EXPECT_EQ(platform::ListRowCount(Handle()), 7);
     char text[kNameBytes] = {};
@@ -79,6 +84,7 @@ TEST_F(WindowTest, PlayTakesTheEntryOfTheClickedItem) {
         WithdrawPlay();
         ClickListItem(c.row);
         EXPECT_EQ(platform::IsListRowSelected(Handle(), c.row), 1);
+        EXPECT_EQ(platform::SelectedListRow(Handle()), c.row);
         TriggerCommand(ID_PLAY);
         EXPECT_EQ(g_playRequest.load(), 1);
         EXPECT_EQ(NowPlayingPath(), c.path);
@@ -89,9 +95,9 @@ TEST_F(WindowTest, PlayTakesTheEntryOfTheClickedItem) {
 TEST_F(WindowTest, DoubleClickOnAnItemPlaysNothing) {
     OpenWindow();
     ShowEntries({EntryNamed("/m/a.mp3", "a.mp3")});
-    QListWidget* list = ListBox();
+    QListView* list = ListBox();
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
-                       list->visualItemRect(list->item(0)).center());
+                       list->visualRect(list->model()->index(0, 0)).center());
     EXPECT_EQ(g_playRequest.load(), 0);
     EXPECT_EQ(g_listMode, 0);
 }
@@ -167,7 +173,7 @@ TEST_F(WindowTest, TimerRunsTheTick) {
     AppendEntry(EntryNamed("/m/a.mp3", "a.mp3"));
     AppendEntry(EntryNamed("/m/b.mp3", "b.mp3"));
     g_listChanged = 1;
-    EXPECT_TRUE(QTest::qWaitFor([this] { return ListBox()->count() == 2; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return ListBox()->model()->rowCount() == 2; }, 5000));
     EXPECT_EQ(g_listChanged, 0);
 }
 

@@ -4,7 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QListWidget>
+#include <QListView>
 #include <QTest>
 
 #include <cstring>
@@ -58,7 +58,7 @@ class WindowTest : public ::testing::Test {
         return control;
     }
 
-    QListWidget* ListBox() { return Control<QListWidget>(IDC_PLAYLIST); }
+    QListView* ListBox() { return Control<QListView>(IDC_PLAYLIST); }
 
     platform::DialogHandle Handle() { return window->Handle(); }
 
@@ -70,8 +70,8 @@ class WindowTest : public ::testing::Test {
     }
 
     void ClickListItem(int row) {
-        QListWidget* list = ListBox();
-        QRect place = list->visualItemRect(list->item(row));
+        QListView* list = ListBox();
+        QRect place = list->visualRect(list->model()->index(row, 0));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, place.center());
     }
 

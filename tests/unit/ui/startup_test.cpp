@@ -14,6 +14,7 @@
 #include "tests/support/temp_files.h"
 #include "tests/unit/ui/dialog_fixture.h"
 #include "ui/main_dialog.h"
+#include "ui/window_files.h"
 #include "ui/window_state.h"
 
 namespace talvero::testing {

@@ -24,6 +24,7 @@ using namespace platform::win32;
 int dialogObject;
 DialogHandle const kDialog = &dialogObject;
 const char kName[] = "Song.mp3";
+const char* const kTwoNames[] = {"zz.mp3a", "a.mp3"};
 char g_rowText[kListRowTextBytes];
 
 intptr_t Address(const void* pointer) {
@@ -61,7 +62,7 @@ int Done(void (*call)(DialogHandle)) {
 INSTANTIATE_TEST_SUITE_P(
     Controls, EachSeamCall,
     ::testing::Values(
-        SeamCall{"AddName", [] { AddListName(kDialog, kName); return 0; }, {},
+        SeamCall{"AddName", [] { AddListName(kDialog, kName, nullptr); return 0; }, {},
                  {Send(IDC_PLAYLIST, kLbAddString, 0, Address(kName))}, 0},
         SeamCall{"RowCount", [] { return ListRowCount(kDialog); }, {5},
                  {Send(IDC_PLAYLIST, kLbGetCount)}, 5},
@@ -73,19 +74,49 @@ INSTANTIATE_TEST_SUITE_P(
                  {Send(IDC_PLAYLIST, kLbGetSel, 3)}, 0},
         SeamCall{"SelectionOfNoRow", [] { return IsListRowSelected(kDialog, 3); }, {kLbErr},
                  {Send(IDC_PLAYLIST, kLbGetSel, 3)}, 0},
+        SeamCall{"SelectedRow", [] { return SelectedListRow(kDialog); }, {6},
+                 {Send(IDC_PLAYLIST, kLbGetCurSel)}, 6},
+        SeamCall{"NoSelectedRow", [] { return SelectedListRow(kDialog); }, {kLbErr},
+                 {Send(IDC_PLAYLIST, kLbGetCurSel)}, -1},
         SeamCall{"RowText", [] { return GetListRowText(kDialog, 2, g_rowText); }, {7},
                  {Send(IDC_PLAYLIST, kLbGetText, 2, Address(g_rowText))}, 1},
         SeamCall{"TextOfNoRow", [] { return GetListRowText(kDialog, 2, g_rowText); }, {kLbErr},
                  {Send(IDC_PLAYLIST, kLbGetText, 2, Address(g_rowText))}, 0},
         SeamCall{"RemoveRow", [] { RemoveListRow(kDialog, 4); return 0; }, {},
                  {Send(IDC_PLAYLIST, kLbDeleteString, 4)}, 0},
-        // From the last row to the first, the count asked once.
-        SeamCall{"RemoveAll", [] { return Done(RemoveAllListRows); }, {3},
-                 {Send(IDC_PLAYLIST, kLbGetCount), Send(IDC_PLAYLIST, kLbDeleteString, 2),
-                  Send(IDC_PLAYLIST, kLbDeleteString, 1), Send(IDC_PLAYLIST, kLbDeleteString, 0)},
+        // From the last row to the first, the count asked once, with redrawing off meanwhile and
+        // the list box painted anew after.
+        SeamCall{"RemoveAll", [] { return Done(RemoveAllListRows); }, {0, 3},
+                 {Send(IDC_PLAYLIST, kWmSetRedraw, 0), Send(IDC_PLAYLIST, kLbGetCount),
+                  Send(IDC_PLAYLIST, kLbDeleteString, 2), Send(IDC_PLAYLIST, kLbDeleteString, 1),
+                  Send(IDC_PLAYLIST, kLbDeleteString, 0), Send(IDC_PLAYLIST, kWmSetRedraw, 1),
+                  {"redraw", IDC_PLAYLIST, 0, 0, 0}},
                  0},
-        SeamCall{"RemoveAllOnError", [] { return Done(RemoveAllListRows); }, {kLbErr},
-                 {Send(IDC_PLAYLIST, kLbGetCount)}, 0},
+        SeamCall{"RemoveAllOnError", [] { return Done(RemoveAllListRows); }, {0, kLbErr},
+                 {Send(IDC_PLAYLIST, kWmSetRedraw, 0), Send(IDC_PLAYLIST, kLbGetCount),
+                  Send(IDC_PLAYLIST, kWmSetRedraw, 1), {"redraw", IDC_PLAYLIST, 0, 0, 0}},
+                 0},
+        // The names in the order given (the list box sorts them in), storage for all of them
+        // (two names, 8 and 6 bytes with their terminators) reserved first.
+        SeamCall{"ReplaceNames", [] {
+                     ReplaceListNames(kDialog, kTwoNames, 2, nullptr);
+                     return 0;
+                 },
+                 {0, 1},
+                 {Send(IDC_PLAYLIST, kWmSetRedraw, 0), Send(IDC_PLAYLIST, kLbGetCount),
+                  Send(IDC_PLAYLIST, kLbDeleteString, 0), Send(IDC_PLAYLIST, kLbInitStorage, 2, 14),
+                  Send(IDC_PLAYLIST, kLbAddString, 0, Address(kTwoNames[0])),
+                  Send(IDC_PLAYLIST, kLbAddString, 0, Address(kTwoNames[1])),
+                  Send(IDC_PLAYLIST, kWmSetRedraw, 1), {"redraw", IDC_PLAYLIST, 0, 0, 0}},
+                 0},
+        SeamCall{"ReplaceByNoNames", [] {
+                     ReplaceListNames(kDialog, kTwoNames, 0, nullptr);
+                     return 0;
+                 },
+                 {0, 0},
+                 {Send(IDC_PLAYLIST, kWmSetRedraw, 0), Send(IDC_PLAYLIST, kLbGetCount),
+                  Send(IDC_PLAYLIST, kWmSetRedraw, 1), {"redraw", IDC_PLAYLIST, 0, 0, 0}},
+                 0},
         SeamCall{"Tick", [] { SetCheckBoxTicked(kDialog, IDC_LOOP, 1); return 0; }, {},
                  {Send(IDC_LOOP, kBmSetCheck, kBstChecked)}, 0},
         SeamCall{"Untick", [] { SetCheckBoxTicked(kDialog, IDC_RANDOM, 0); return 0; }, {},
@@ -134,24 +165,39 @@ TEST(DialogLogicOverWindowsMessages, SendsTheMessagesInTheProgramsOrder) {
     AppendEntry(MakePlaylistEntry("/m/a.mp3"));
     g_listChanged = 1;
     g_statusShown = 1;
-    Recorder().answers = {2};  // two rows to remove first
+    Recorder().answers = {0, 2};  // two rows to remove first
     HandleTimerTick(kDialog);
-    EXPECT_EQ(SentItemMessages(), (Sent{{IDC_PLAYLIST, kLbGetCount, 0},
+    // The names in playlist order, each sorted in by the list box, while it does not redraw.
+    EXPECT_EQ(SentItemMessages(), (Sent{{IDC_PLAYLIST, kWmSetRedraw, 0},
+                                        {IDC_PLAYLIST, kLbGetCount, 0},
                                         {IDC_PLAYLIST, kLbDeleteString, 1},
                                         {IDC_PLAYLIST, kLbDeleteString, 0},
+                                        {IDC_PLAYLIST, kLbInitStorage, 2},
                                         {IDC_PLAYLIST, kLbAddString, 0},
-                                        {IDC_PLAYLIST, kLbAddString, 0}}));
+                                        {IDC_PLAYLIST, kLbAddString, 0},
+                                        {IDC_PLAYLIST, kWmSetRedraw, 1}}));
+    EXPECT_EQ(reinterpret_cast<const char*>(Recorder().calls[5].lParam), std::string("b.mp3"));
+    EXPECT_EQ(reinterpret_cast<const char*>(Recorder().calls[6].lParam), std::string("a.mp3"));
 
+    // Play and Remove File ask for the one selected row, not every row's selection.
     Recorder() = {};
-    Recorder().answers = {2, 0, 1, 5};  // two rows, the second selected, its text 5 bytes
+    Recorder().answers = {1, 5};  // the second row selected, its text 5 bytes
     Recorder().rowText = "b.mp3";
     HandleMainDialogCommand(kDialog, ID_PLAY);
-    EXPECT_EQ(SentItemMessages(), (Sent{{IDC_PLAYLIST, kLbGetCount, 0},
-                                        {IDC_PLAYLIST, kLbGetSel, 0},
-                                        {IDC_PLAYLIST, kLbGetSel, 1},
-                                        {IDC_PLAYLIST, kLbGetText, 1}}));
+    EXPECT_EQ(SentItemMessages(),
+              (Sent{{IDC_PLAYLIST, kLbGetCurSel, 0}, {IDC_PLAYLIST, kLbGetText, 1}}));
     EXPECT_EQ(g_currentIndex, 0u);
     EXPECT_EQ(g_playRequest.load(), 1);
+
+    Recorder() = {};
+    Recorder().answers = {0, 5};  // the first row selected
+    Recorder().rowText = "a.mp3";
+    HandleMainDialogCommand(kDialog, ID_REMOVEFILE);
+    EXPECT_EQ(SentItemMessages(), (Sent{{IDC_PLAYLIST, kLbGetCurSel, 0},
+                                        {IDC_PLAYLIST, kLbGetText, 0},
+                                        {IDC_PLAYLIST, kLbDeleteString, 0}}));
+    EXPECT_EQ(EntryCount(), 1u);
+    EXPECT_STREQ(EntryAt(0).name, "b.mp3");
 
     Recorder() = {};
     Recorder().answers = {kBstUnchecked, kBstChecked, kBstChecked};

@@ -32,6 +32,11 @@ intptr_t SendItemMessage(DialogHandle, int controlId, uint32_t message, uintptr_
     return answer;
 }
 
+int RedrawItem(DialogHandle, int controlId) {
+    Recorder().calls.push_back({"redraw", controlId, 0, 0, 0});
+    return 1;
+}
+
 int SetItemText(DialogHandle, int controlId, const char* text) {
     Recorder().calls.push_back({"text", controlId, 0, 0, 0});
     Recorder().statusText = text;

@@ -11,7 +11,7 @@
 namespace talvero::testing {
 
 struct WindowCall {
-    std::string call;  // "send", "text", "timer" or "end"
+    std::string call;  // "send", "redraw", "text", "timer" or "end"
     int controlId;
     uint32_t message;
     uintptr_t wParam;
