@@ -15,6 +15,8 @@
 
 namespace talvero {
 
+// The whole file being decoded, or null. Player thread only; tests look at it through
+// tests/support/file_block.h.
 unsigned char* g_fileBuffer = nullptr;
 
 namespace {

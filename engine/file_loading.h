@@ -10,9 +10,6 @@ namespace talvero {
 // Spare bytes allocated after the file's bytes.
 constexpr uint32_t kFileBlockSpareBytes = 65536;
 
-// The whole file being decoded, or null. Player thread only.
-extern unsigned char* g_fileBuffer;
-
 // What PlayerControl::PlayFile does: 1 once the file opened, 0 when it did not (nothing else is
 // touched then).
 int32_t LoadAndPlayFile(platform::WindowHandle window, const char* path);

@@ -17,6 +17,7 @@
 #include "engine/sample_queues.h"
 #include "platform/sim/sim_sound_output.h"
 #include "tests/fuzz/fuzz_input_file.h"
+#include "tests/support/file_block.h"
 #include "tests/support/heard_sound.h"
 #include "tests/support/reference_decoder.h"
 
