@@ -21,6 +21,7 @@
 #include "engine/player_control.h"
 #include "engine/ring_buffer.h"
 #include "platform/sdl/sdl_sound.h"
+#include "platform/sdl/sdl_sound_tuning.h"
 
 using namespace std::chrono_literals;
 

@@ -1,7 +1,7 @@
 // The sound output over SDL 2, in namespace talvero::sdl: the functions of the sound-output seam
 // (platform/sound_output.h, which says what each does), callable directly, so that a program can
-// choose SDL at run time or link it as its only output (sound_output_sdl_only.cpp); and the
-// settings of the SDL output beyond the seam, for tests, tools and benchmarks.
+// choose SDL at run time or link it as its only output (sound_output_sdl_only.cpp). Settings
+// for benchmarks are in sdl_sound_tuning.h.
 #pragma once
 
 #include <cstdint>
@@ -16,9 +16,6 @@ using platform::WindowHandle;
 
 // Frames SDL asks the callback for at a time, for a ring opened at the given rate.
 uint16_t CallbackFramesFor(uint32_t sampleRate);
-
-// Overrides the callback size for rings opened from now on (0 goes back to the default).
-void SetCallbackFrames(uint16_t frames);
 
 // Takes SDL's audio subsystem down, once the output is closed (the program's end, or a test that
 // changes the driver). The next open brings it up again.

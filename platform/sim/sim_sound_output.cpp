@@ -16,6 +16,7 @@ constexpr uint32_t kFrameBytes = 4;
 
 struct Output : SimOutputCore {
     SoundOutputSnapshot state;
+    std::string nameForNextOpen;
     int waits = 0;
     SimWake waiterWake;  // the wait of WaitForSoundProgress; its own lock
 };
@@ -69,6 +70,7 @@ SimOutputCore& TheOutputCore() {
 void ResetOwnState() {
     Output& o = TheOutput();
     o.state = SoundOutputSnapshot{};
+    o.nameForNextOpen.clear();
     o.waits = 0;
     o.waiterWake.Take();  // its own lock, which no one holds while taking the output's
 }
@@ -100,6 +102,12 @@ namespace talvero::platform {
 
 using sim::OutputOperation;
 
+void NameSoundOutput(const char* path) {
+    sim::Output& o = sim::TheOutput();
+    std::lock_guard hold(o.lock);
+    o.nameForNextOpen = path != nullptr ? path : "";
+}
+
 int32_t OpenSoundOutput(WindowHandle owner, uint32_t sampleRate, uint32_t chunkFrames,
                         uint32_t chunkCount) {
     sim::Output& o = sim::TheOutput();
@@ -113,6 +121,7 @@ int32_t OpenSoundOutput(WindowHandle owner, uint32_t sampleRate, uint32_t chunkF
     o.state.chunkCount = chunkCount;
     o.state.volume = 0;
     o.state.outputsOpened++;
+    o.state.name = o.nameForNextOpen;
     o.ring.Create(chunkFrames * chunkCount * sim::kFrameBytes, sim::kFrameBytes, sampleRate, 0);
     return 1;
 }
@@ -152,6 +161,14 @@ int32_t StartSoundOutput() {
         o.ring.Play();
         return 1;
     });
+}
+
+// An ideal device holds nothing past its heard position.
+int32_t FinishSoundOutput() {
+    sim::Output& o = sim::TheOutput();
+    std::lock_guard hold(o.lock);
+    o.state.finishes++;
+    return o.state.open ? 1 : 0;
 }
 
 int32_t StopSoundOutput() {

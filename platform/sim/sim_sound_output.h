@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/sim/sim_sound.h"
 #include "platform/sound_output.h"
@@ -30,6 +31,8 @@ struct SoundOutputSnapshot {
     uint32_t heardFrame = 0;  // the frame of the ring being heard
     int32_t volume = 0;
     int outputsOpened = 0;  // successful opens since the last reset
+    std::string name;       // the name given for the output open now (or last opened)
+    int finishes = 0;       // FinishSoundOutput calls since the last reset
 };
 
 // Calls of WaitForSoundProgress since the last reset.
