@@ -115,6 +115,9 @@ TEST_F(PlayFile, EveryDecodedSampleIsHeardOnceInOrder) {
         EXPECT_EQ(g_bitRate.load(), int32_t(reference.firstBitRate));
         ExpectHeardExactly(reference);
         EXPECT_FALSE(sim::Snapshot().playing);
+        EXPECT_EQ(sim::Snapshot().name, path) << "the output is named for the file";
+        // An output holding sound past its cursor plays it out when told the sound ended.
+        EXPECT_EQ(sim::Snapshot().finishes, 1);
 
         // One line per skipped frame, none for the end of the data.
         std::istringstream lines(errors);
