@@ -111,6 +111,6 @@ done
     } END {
         printf "Median ratio %.2f over %d windows; totals: talvero %d + server %d = %d ticks (%.2f %% of a processor), mpg123 %d + server %d = %d ticks (%.2f %%), ratio %.2f; context switches a second: talvero %.0f, mpg123 %.0f\n",
             median, NR, ta, tsa, sa, 100 * sa / hz / s, tm, tsm, sb, 100 * sb / hz / s,
-            sb > 0 ? sa / sb : 0, ca / s, cb / s
+            (sb > 0 ? sa / sb : 0), ca / s, cb / s
     }' "$scratch/windows"
 } | tee "$results/playback-cost.md"

@@ -388,12 +388,21 @@ int32_t GetHeardChunk(uint32_t* slot) {
     return 1;
 }
 
+// The slot being heard moves only when the hand-over takes a slot, and every such move is
+// signalled; a pause of a millisecond or less (the writer's look again when it is ahead) would
+// find nothing new, so it returns at once.
+constexpr uint32_t kShortestWaitMs = 2;
+
 void WaitForSoundProgress(uint32_t limitInMs) {
     auto deadline = Clock::now() + std::chrono::milliseconds(limitInMs);
     {
         // Once the server went, the hand-over position moves on the clock: wake when it next
         // reaches a new slot (a millisecond past the boundary, so that it surely has).
         MainLoopLock hold;
+        if (limitInMs < kShortestWaitMs && output.sampleRate != 0 && output.playing &&
+            !output.lost) {
+            return;
+        }
         if (output.sampleRate != 0 && output.playing && output.lost) {
             uint32_t frame = HandFrameNow();
             uint32_t framesToNextSlot = output.chunkFrames - frame % output.chunkFrames;
