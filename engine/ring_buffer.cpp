@@ -134,6 +134,23 @@ void WriteNextChunk() {
     StartBuffer();
 }
 
+// Lets the output play out what it holds past the cursor. The output gives the wait up when a
+// request is posted: a stop ends the play-out, a volume change is applied (the decode loop no
+// longer runs to do it) and the play-out goes on.
+int32_t FinishOutput() {
+    for (;;) {
+        const int32_t finished = FinishSoundOutput();
+        if (finished >= 0) return finished;
+        const int32_t request = g_controlRequest.load();
+        if (request == StopRequest) return 0;
+        if (request != VolumeRequest) continue;  // a wake whose request was served already
+        SetBufferVolume(g_requestedVolume.load());
+        // Cleared only while it still holds this request: a stop posted since stays.
+        int32_t expected = VolumeRequest;
+        g_controlRequest.compare_exchange_strong(expected, NoRequest);
+    }
+}
+
 }  // namespace
 
 int32_t OpenSoundDevice(WindowHandle window) {
@@ -275,7 +292,7 @@ int32_t PlayOutRingBuffer() {
     StartWatchingCursor(GetPlayChunk());
     for (;;) {
         uint32_t playing = GetPlayChunk();
-        if (static_cast<int32_t>(playing) == endChunk) return FinishSoundOutput();
+        if (static_cast<int32_t>(playing) == endChunk) return FinishOutput();
         if (g_controlRequest.load() == StopRequest) return 0;
         if (CursorStalled(playing)) return 0;
         if (TickCountMs() - startMs > ringMs + kCursorStallLimitMs) return 0;

@@ -63,7 +63,11 @@ struct Output {
     // over since the output opened (before that, the slot being heard is the one it starts at).
     uint32_t handFrame = 0;
     bool handedAny = false;
-    // Set when a drain played out everything handed over: nothing is left to cork or flush.
+    // A drain asked for and not yet answered, the time it may last until, and whether one
+    // played out everything handed over (then nothing is left to cork or flush).
+    pa_operation* drain = nullptr;
+    bool drainAnswered = false;
+    Clock::time_point drainUntil;
     bool drained = false;
     // Set when the stream or the connection failed: from then on the hand-over position moves
     // on the clock alone, from where it was, so the file goes on silently at its own pace.
@@ -182,7 +186,10 @@ void OnWriteRequest(pa_stream*, size_t, void*) {
     HandOver();
 }
 
+void ForgetDrain();
+
 void ForgetStream() {
+    ForgetDrain();
     if (output.stream == nullptr) return;
     pa_stream_set_state_callback(output.stream, nullptr, nullptr);
     pa_stream_set_write_callback(output.stream, nullptr, nullptr);
@@ -251,6 +258,25 @@ pa_stream* ConnectStream(pa_context* context) {
     pa_stream_disconnect(stream);
     pa_stream_unref(stream);
     return nullptr;
+}
+
+// How often a waiting drain looks for a request.
+constexpr uint32_t kDrainLookMs = 10;
+
+// Takes a wake that was asked for, if any.
+bool TakeWake() {
+    std::lock_guard hold(progressLock);
+    bool woken = wakeRequested;
+    wakeRequested = false;
+    return woken;
+}
+
+// Drops a drain still under way; its answer no longer comes.
+void ForgetDrain() {
+    if (output.drain == nullptr) return;
+    if (!output.drainAnswered) pa_operation_cancel(output.drain);
+    pa_operation_unref(output.drain);
+    output.drain = nullptr;
 }
 
 // The longest a drain may take: the time of the sound the server holds at most, and a margin.
@@ -343,25 +369,27 @@ int32_t FinishSoundOutput() {
     MainLoopLock hold;
     if (output.sampleRate == 0) return 0;
     if (!output.playing || output.lost) return 1;
-    // The drain's answer comes once the server has played everything handed over.
-    struct Answer {
-        bool came = false;
-        int success = 0;
-    } answer;
-    pa_operation* drain = pa_stream_drain(
-        output.stream,
-        [](pa_stream*, int success, void* data) {
-            auto* answer = static_cast<Answer*>(data);
-            answer->came = true;
-            answer->success = success;
-            SignalMainLoop();
-        },
-        &answer);
-    if (drain == nullptr) return 0;
-    WaitForOperation(drain, DrainLimitMs());
-    if (!answer.came) pa_operation_cancel(drain);  // the answer must not outlive `answer`
-    pa_operation_unref(drain);
-    output.drained = answer.came && answer.success != 0;
+    if (output.drain == nullptr && !output.drained) {
+        // The answer comes once the server has played everything handed over.
+        output.drainAnswered = false;
+        output.drainUntil = Clock::now() + std::chrono::milliseconds(DrainLimitMs());
+        output.drain = pa_stream_drain(
+            output.stream,
+            [](pa_stream*, int success, void*) {
+                output.drainAnswered = true;
+                output.drained = success != 0;
+                SignalMainLoop();
+            },
+            nullptr);
+        if (output.drain == nullptr) return 0;
+    }
+    // Looked at in short waits, so that a request posted meanwhile (a Stop) is served at once;
+    // the drain goes on, and a later call waits for the same one.
+    while (output.drain != nullptr && !output.drainAnswered && Clock::now() < output.drainUntil) {
+        if (TakeWake()) return -1;
+        WaitForOperation(output.drain, kDrainLookMs);
+    }
+    if (output.drainAnswered) ForgetDrain();
     return output.drained ? 1 : 0;
 }
 
@@ -371,6 +399,7 @@ int32_t StopSoundOutput() {
     if (!output.playing) return 1;
     output.handFrame = HandFrameNow();
     output.playing = false;
+    ForgetDrain();
     if (output.lost) return 1;
     // After a drain nothing is left: corking now would only make the server take back what the
     // sound device still holds of the file's end.

@@ -17,6 +17,8 @@ constexpr uint32_t kFrameBytes = 4;
 struct Output : SimOutputCore {
     SoundOutputSnapshot state;
     std::string nameForNextOpen;
+    FinishHook finishHook = nullptr;
+    void* finishContext = nullptr;
     int waits = 0;
     SimWake waiterWake;  // the wait of WaitForSoundProgress; its own lock
 };
@@ -71,6 +73,8 @@ void ResetOwnState() {
     Output& o = TheOutput();
     o.state = SoundOutputSnapshot{};
     o.nameForNextOpen.clear();
+    o.finishHook = nullptr;
+    o.finishContext = nullptr;
     o.waits = 0;
     o.waiterWake.Take();  // its own lock, which no one holds while taking the output's
 }
@@ -88,6 +92,13 @@ SoundOutputSnapshot Snapshot() {
     o.state.playing = o.ring.Playing();
     o.state.heardFrame = o.ring.PositionInFrames();
     return o.state;
+}
+
+void SetFinishHook(FinishHook hook, void* context) {
+    Output& o = TheOutput();
+    std::lock_guard hold(o.lock);
+    o.finishHook = hook;
+    o.finishContext = context;
 }
 
 void SetHeardFrame(uint32_t frame) {
@@ -166,9 +177,16 @@ int32_t StartSoundOutput() {
 // An ideal device holds nothing past its heard position.
 int32_t FinishSoundOutput() {
     sim::Output& o = sim::TheOutput();
-    std::lock_guard hold(o.lock);
-    o.state.finishes++;
-    return o.state.open ? 1 : 0;
+    sim::FinishHook hook = nullptr;
+    void* context = nullptr;
+    {
+        std::lock_guard hold(o.lock);
+        o.state.finishes++;
+        if (!o.state.open) return 0;
+        hook = o.finishHook;
+        context = o.finishContext;
+    }
+    return hook != nullptr ? hook(context) : 1;
 }
 
 int32_t StopSoundOutput() {

@@ -43,4 +43,10 @@ SoundOutputSnapshot Snapshot();
 // Puts the heard position at a frame of the ring without playing anything.
 void SetHeardFrame(uint32_t frame);
 
+// Makes FinishSoundOutput call `hook` (without the output's lock) and answer what it answers,
+// as an output that holds sound past its cursor would when a request wakes it (-1) or the end
+// is heard (1); nullptr goes back to answering 1 at once.
+using FinishHook = int32_t (*)(void* context);
+void SetFinishHook(FinishHook hook, void* context);
+
 }  // namespace talvero::sim

@@ -195,45 +195,70 @@ TEST_F(PulseOutput, StopLeavesNothingInTheServer) {
 
 // The engine's end of a file: nothing is written after the last slot, and once the slot being
 // heard is that one, the output finishes. Everything the server still holds (up to its whole
-// buffer) is heard to the last frame before Finish returns, and not much earlier.
+// buffer) is heard to the last frame before Finish returns, and not much earlier. A request
+// posted meanwhile (a wake) ends the wait at once without dropping anything: a later Finish goes
+// on waiting for the same end.
 TEST_F(PulseOutput, FinishPlaysOutEverythingWrittenBeforeItReturns) {
-    testing::MonitorRecording recording;
-    ASSERT_TRUE(recording.Start(kRate));
-    OpenAndStart(0);
-    PlayFor(std::chrono::milliseconds(300));  // the server's buffer is full by now
-    const uint32_t lastSlot = (lastHeard_ + kChunkCount - 1) % kChunkCount;
-    uint32_t heard = lastHeard_;
-    const auto giveUp = Clock::now() + std::chrono::seconds(10);
-    while (heard != lastSlot && Clock::now() < giveUp) {
-        pulse::WaitForSoundProgress(50);
-        ASSERT_EQ(pulse::GetHeardChunk(&heard), 1);
-    }
-    ASSERT_EQ(heard, lastSlot) << "the output never took the last slot written";
-    const auto finishing = Clock::now();
-    EXPECT_EQ(pulse::FinishSoundOutput(), 1);
-    const auto finished = Clock::now();
-    ASSERT_EQ(pulse::StopSoundOutput(), 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    recording.Stop();
+    for (bool wokenMidway : {false, true}) {
+        SCOPED_TRACE(wokenMidway ? "woken midway" : "not woken");
+        testing::MonitorRecording recording;
+        ASSERT_TRUE(recording.Start(kRate));
+        written_ = 0;
+        lastHeard_ = 0;
+        OpenAndStart(0);
+        PlayFor(std::chrono::milliseconds(300));  // the server's buffer is full by now
+        const uint32_t lastSlot = (lastHeard_ + kChunkCount - 1) % kChunkCount;
+        uint32_t heard = lastHeard_;
+        const auto giveUp = Clock::now() + std::chrono::seconds(10);
+        while (heard != lastSlot && Clock::now() < giveUp) {
+            pulse::WaitForSoundProgress(50);
+            ASSERT_EQ(pulse::GetHeardChunk(&heard), 1);
+        }
+        ASSERT_EQ(heard, lastSlot) << "the output never took the last slot written";
+        const auto finishing = Clock::now();
+        auto wokenAt = Clock::time_point::max();
+        if (wokenMidway) {
+            std::thread waker([&wokenAt] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                wokenAt = Clock::now();
+                pulse::WakeSoundWaiter();
+            });
+            EXPECT_EQ(pulse::FinishSoundOutput(), -1);
+            waker.join();
+        }
+        const auto interrupted = Clock::now();
+        EXPECT_EQ(pulse::FinishSoundOutput(), 1);
+        const auto finished = Clock::now();
+        ASSERT_EQ(pulse::StopSoundOutput(), 1);
+        pulse::CloseSoundOutput();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        recording.Stop();
 
-    std::vector<HeardFrame> frames = recording.Frames();
-    std::vector<HeardFrame> sounding = Sounding(frames);
-    ASSERT_EQ(sounding.size(), written_ * kChunkFrames) << "not every frame written was heard";
-    for (size_t i = 0; i < sounding.size(); ++i)
-        ASSERT_EQ(sounding[i], SignalFrame(i)) << "frame " << i;
-    size_t lastSound = frames.size();
-    while (lastSound > 0 && frames[lastSound - 1] == HeardFrame{0, 0})
-        --lastSound;
-    const auto lastHeardAt = recording.TimeOnSinkClock(lastSound - 1);
-    auto ms = [](Clock::duration d) {
-        return std::chrono::duration_cast<std::chrono::microseconds>(d).count() / 1000.0;
-    };
-    EXPECT_GE(finished - finishing, std::chrono::milliseconds(200))
-        << "Finish returned while the server still held the sound";
-    EXPECT_LE(lastHeardAt, finished + std::chrono::milliseconds(10))
-        << "the last frame was heard " << ms(lastHeardAt - finished) << " ms after Finish returned";
-    EXPECT_LE(finished, lastHeardAt + std::chrono::milliseconds(100))
-        << "Finish returned " << ms(finished - lastHeardAt) << " ms after the last frame";
+        std::vector<HeardFrame> frames = recording.Frames();
+        std::vector<HeardFrame> sounding = Sounding(frames);
+        ASSERT_EQ(sounding.size(), written_ * kChunkFrames) << "not every frame written was heard";
+        for (size_t i = 0; i < sounding.size(); ++i)
+            ASSERT_EQ(sounding[i], SignalFrame(i)) << "frame " << i;
+        size_t lastSound = frames.size();
+        while (lastSound > 0 && frames[lastSound - 1] == HeardFrame{0, 0})
+            --lastSound;
+        const auto lastHeardAt = recording.TimeOnSinkClock(lastSound - 1);
+        auto ms = [](Clock::duration d) {
+            return std::chrono::duration_cast<std::chrono::microseconds>(d).count() / 1000.0;
+        };
+        EXPECT_GE(finished - finishing, std::chrono::milliseconds(200))
+            << "Finish returned while the server still held the sound";
+        EXPECT_LE(lastHeardAt, finished + std::chrono::milliseconds(10))
+            << "the last frame was heard " << ms(lastHeardAt - finished)
+            << " ms after Finish returned";
+        EXPECT_LE(finished, lastHeardAt + std::chrono::milliseconds(100))
+            << "Finish returned " << ms(finished - lastHeardAt) << " ms after the last frame";
+        if (wokenMidway) {
+            EXPECT_LT(interrupted, lastHeardAt) << "the wake did not end the wait";
+            EXPECT_LE(interrupted, wokenAt + std::chrono::milliseconds(50))
+                << "the wait ended " << ms(interrupted - wokenAt) << " ms after the wake";
+        }
+    }
 }
 
 // What the desktop's sound settings list: the program, the file's name, music, the icon, and the
