@@ -385,7 +385,9 @@ int32_t FinishSoundOutput() {
     }
     // Looked at in short waits, so that a request posted meanwhile (a Stop) is served at once;
     // the drain goes on, and a later call waits for the same one.
-    while (output.drain != nullptr && !output.drainAnswered && Clock::now() < output.drainUntil) {
+    // A drain the server or the connection dropped is no longer running, and ends the wait.
+    while (output.drain != nullptr && !output.drainAnswered && Clock::now() < output.drainUntil &&
+           pa_operation_get_state(output.drain) == PA_OPERATION_RUNNING) {
         if (TakeWake()) return -1;
         WaitForOperation(output.drain, kDrainLookMs);
     }

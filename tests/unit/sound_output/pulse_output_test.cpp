@@ -261,6 +261,29 @@ TEST_F(PulseOutput, FinishPlaysOutEverythingWrittenBeforeItReturns) {
     }
 }
 
+// The server killed while the output plays out what it held: Finish ends as soon as the server
+// is gone, not at its limit, and says the end was not heard.
+TEST_F(PulseOutput, FinishEndsWhenTheServerGoesAway) {
+    OpenAndStart(0);
+    PlayFor(std::chrono::milliseconds(300));
+    ::testing::internal::CaptureStderr();
+    auto killedAt = Clock::time_point::max();
+    std::thread killer([this, &killedAt] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        killedAt = Clock::now();
+        server_.Stop(/*abruptly=*/true);
+    });
+    EXPECT_EQ(pulse::FinishSoundOutput(), 0);
+    const auto returned = Clock::now();
+    killer.join();
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_LE(returned, killedAt + std::chrono::milliseconds(300))
+        << "Finish waited "
+        << std::chrono::duration_cast<std::chrono::milliseconds>(returned - killedAt).count()
+        << " ms after the server went";
+    EXPECT_EQ(pulse::StopSoundOutput(), 1);
+}
+
 // What the desktop's sound settings list: the program, the file's name, music, the icon, and the
 // player's level as the stream's volume.
 TEST_F(PulseOutput, NamesTheStreamForTheDesktopAndSetsItsVolume) {
