@@ -110,14 +110,15 @@ summarise() {
 }
 measured=$(grep -c '^play ' "$timings" || true)
 measuredAlone=$(grep -c '^play ' "$floor" || true)
+if [ "$linux" -eq 1 ]; then volumeGoal="100 ms" stopGoal="20 ms"; else volumeGoal="-" stopGoal="40 ms"; fi
 {
     echo "Latency of $programName ($(date +%F)): the program in $measured of $rounds rounds, $floorName in $measuredAlone"
     echo
     echo "| from | to | goal | median ms | 90th percentile ms | largest ms |"
     echo "|---|---|---|---:|---:|---:|"
     echo "| Play | the file's first frame at the sink | 150 ms $(summarise 2 "$timings")"
-    echo "| Volume Down | the new level at the sink | - $(summarise 4 "$timings")"
-    echo "| Stop | the last sound at the sink | 40 ms $(summarise 6 "$timings")"
+    echo "| Volume Down | the new level at the sink | $volumeGoal $(summarise 4 "$timings")"
+    echo "| Stop | the last sound at the sink | $stopGoal $(summarise 6 "$timings")"
     echo "| $floorName: Play on a buffer | its first sound at the sink | - $(summarise 2 "$floor")"
     echo "| $floorName: Stop on a buffer | its last sound at the sink | - $(summarise 4 "$floor")"
 } | tee "$results/latency$([ "$linux" -eq 1 ] && echo -linux).md"

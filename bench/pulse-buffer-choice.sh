@@ -7,14 +7,14 @@
 # machine as it is and beside two processor hogs, the lengths in turn, ROUNDS times.
 #
 # usage: bench/pulse-buffer-choice.sh [ROUNDS] [SECONDS]   (default 3 rounds of 10 s)
-#   CHUNKS="2 3 4 5" picks the candidates, in chunks of 1/60 s.
+#   LENGTHS="250 500 1000" picks the candidates, in milliseconds.
 # Output: a table on stdout and in build/bench-results/pulse-buffer-choice.md.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 rounds=${1:-3}
 seconds=${2:-10}
-chunks=${CHUNKS:-"2 3 4 5"}
+lengths=${LENGTHS:-"250 500 1000"}
 source bench/lib/common.sh
 bench_prepare wine
 source bench/lib/sound-session.sh
@@ -31,7 +31,7 @@ trap 'stop_hogs; e2e_cleanup' EXIT
 for condition in alone hogs; do
     [ "$condition" = hogs ] && start_hogs
     for round in $(seq "$rounds"); do
-        for n in $chunks; do
+        for n in $lengths; do
             line=$("$probe" run "$seconds" "$n" || true)
             echo "$condition round $round: $line" >&2
             echo "$condition $(cut -d' ' -f1-3 /proc/loadavg | tr ' ' /) $line" >>"$scratch/runs"
@@ -55,7 +55,7 @@ done
     } END {
         for (i = 1; i <= count; i++) {
             k = keys[i]; split(k, part, " ")
-            printf "| %s | %s | %s chunks | %d (%d) | %d | %.1f | %.0f |\n", part[1], load[k],
+            printf "| %s | %s | %s ms | %d (%d) | %d | %.1f | %.0f |\n", part[1], load[k],
                 part[2], gaps[k], frames[k], skips[k], worst[k], wake[k] / n[k]
         }
     }' "$scratch/runs"

@@ -67,6 +67,7 @@ int32_t LoadAndPlayFile(platform::WindowHandle window, const char* path) {
     // Requests posted before this point were meant for the previous file.
     g_controlRequest.store(NoRequest);
     CloseSoundDevice();
+    platform::NameSoundOutput(path);
     // Nothing of the previous file is heard in this one.
     g_leftQueue.Clear();
     g_rightQueue.Clear();

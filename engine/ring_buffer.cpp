@@ -16,11 +16,9 @@ using namespace platform;
 
 const int32_t g_chunkCount = 8;
 const double g_sampleScale = 32767.0;
-const uint16_t g_bitsPerSample = 16;
 
 // All of these start as zero (static storage); ResetRingBuffer puts them back to it.
 int32_t g_chunkFrames;
-int32_t g_bytesPerFrame;
 int32_t g_writeChunk;
 int32_t g_playChunk;
 int32_t g_deviceOpen;
@@ -136,6 +134,23 @@ void WriteNextChunk() {
     StartBuffer();
 }
 
+// Lets the output play out what it holds past the cursor. The output gives the wait up when a
+// request is posted: a stop ends the play-out, a volume change is applied (the decode loop no
+// longer runs to do it) and the play-out goes on.
+int32_t FinishOutput() {
+    for (;;) {
+        const int32_t finished = FinishSoundOutput();
+        if (finished >= 0) return finished;
+        const int32_t request = g_controlRequest.load();
+        if (request == StopRequest) return 0;
+        if (request != VolumeRequest) continue;  // a wake whose request was served already
+        SetBufferVolume(g_requestedVolume.load());
+        // Cleared only while it still holds this request: a stop posted since stays.
+        int32_t expected = VolumeRequest;
+        g_controlRequest.compare_exchange_strong(expected, NoRequest);
+    }
+}
+
 }  // namespace
 
 int32_t OpenSoundDevice(WindowHandle window) {
@@ -147,7 +162,6 @@ int32_t OpenSoundDevice(WindowHandle window) {
     std::fill_n(g_pcmRight, g_chunkFrames, 0);
     g_writeChunk = 0;
     g_playChunk = 0;
-    g_bytesPerFrame = 4;
     if (!OpenSoundOutput(window, static_cast<uint32_t>(g_sampleRate.load()),
                          static_cast<uint32_t>(g_chunkFrames),
                          static_cast<uint32_t>(g_chunkCount))) {
@@ -278,7 +292,7 @@ int32_t PlayOutRingBuffer() {
     StartWatchingCursor(GetPlayChunk());
     for (;;) {
         uint32_t playing = GetPlayChunk();
-        if (static_cast<int32_t>(playing) == endChunk) return 1;
+        if (static_cast<int32_t>(playing) == endChunk) return FinishOutput();
         if (g_controlRequest.load() == StopRequest) return 0;
         if (CursorStalled(playing)) return 0;
         if (TickCountMs() - startMs > ringMs + kCursorStallLimitMs) return 0;
@@ -289,16 +303,18 @@ int32_t PlayOutRingBuffer() {
 void ResetRingBuffer() {
     CloseSoundOutput();
     g_chunkFrames = 0;
-    g_bytesPerFrame = 0;
     g_writeChunk = 0;
     g_playChunk = 0;
     g_deviceOpen = 0;
     g_bufferPlaying = 0;
     memset(g_pcmLeft, 0, sizeof g_pcmLeft);
     memset(g_pcmRight, 0, sizeof g_pcmRight);
+    memset(chunkPcm16, 0, sizeof chunkPcm16);
     lastReadPlayChunk = 0;
     watchedCursorChunk = 0;
     watchedSinceMs = 0;
+    watchedFailedReads = 0;
+    watchedStallTold = false;
     silentPlay = false;
     silentStartMs = 0;
     silentRate = 0;

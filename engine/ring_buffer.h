@@ -12,10 +12,8 @@ namespace talvero {
 
 extern const int32_t g_chunkCount;  // a power of two: chunk indices wrap with g_chunkCount - 1
 extern const double g_sampleScale;
-extern const uint16_t g_bitsPerSample;
 
 extern int32_t g_chunkFrames;    // g_sampleRate / 60, set when the device opens
-extern int32_t g_bytesPerFrame;  // 4
 extern int32_t g_writeChunk;     // next chunk slot to write
 extern int32_t g_playChunk;      // chunk of the play cursor as last seen by the feeder
 extern int32_t g_deviceOpen;     // the sound output is open
@@ -23,9 +21,9 @@ extern int32_t g_bufferPlaying;  // the sound output was started
 extern int32_t g_pcmLeft[kMaxChunkFrames];
 extern int32_t g_pcmRight[kMaxChunkFrames];
 
-// Silent chunks written after the end of a file; the buffer stops once the cursor is in the
-// last of them, so the ones before it are the margin for sound an output still holds ahead of
-// the listener.
+// Silent chunks written after the end of a file; the output finishes once the cursor is in the
+// last of them, so the ones before it are the margin for sound a device still holds ahead of
+// the listener past its cursor.
 constexpr int32_t kSilentChunksAfterSound = 4;
 
 // How long the play cursor may stand still before a waiting writer gives up for this pass.
@@ -49,8 +47,9 @@ uint32_t GetPlayChunk();
 // stands still too long or a stop request arrives.
 void FeedRingBuffer();
 // At the end of a file: writes what is still queued (the last chunk padded with silence), then
-// kSilentChunksAfterSound silent chunks, and waits until the cursor is in the last of them. A
-// stop request or a stalled cursor ends the wait.
+// kSilentChunksAfterSound silent chunks, waits until the cursor is in the last of them, and lets
+// the output finish (an output that holds sound ahead of its cursor plays it out). A stop
+// request or a stalled cursor ends the wait.
 // Returns 1 when everything written was played. Without an output (PaceWithoutSound), waits
 // until the queued samples' time has passed and empties the queues.
 int32_t PlayOutRingBuffer();

@@ -5,8 +5,8 @@
 //       a ring holding a tone at 44.1 kHz is started, played for a second and stopped; prints
 //       "play at US" and "stop at US" (host clock, microseconds since 1970) for talvero_e2e_check
 //       edges on the recording of the sink
-//   talvero_pulse_sound_probe run SECONDS BUFFER_CHUNKS
-//       plays a counting signal for SECONDS with the server's buffer at BUFFER_CHUNKS chunks,
+//   talvero_pulse_sound_probe run SECONDS BUFFER_MS
+//       plays a counting signal for SECONDS with the server's buffer at BUFFER_MS milliseconds,
 //       records the sink's monitor itself and prints what it heard: gaps of silence inside the
 //       sound, frames skipped or repeated, how long after Stop the last sound came, and the
 //       writer's wake-ups a second
@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/pulse/pulse_sound.h"
+#include "platform/pulse/pulse_sound_tuning.h"
 
 namespace {
 
@@ -143,11 +144,11 @@ int Edges() {
     return 0;
 }
 
-int Run(int seconds, uint32_t bufferChunks) {
+int Run(int seconds, uint32_t bufferMs) {
     Monitor monitor;
     if (!monitor.Start()) return 1;
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    pulse::SetServerBufferChunks(bufferChunks);
+    pulse::SetServerBufferMs(bufferMs);
     if (!pulse::OpenSoundOutput(nullptr, kRate, kChunkFrames, kChunkCount)) return 1;
     Writer writer;
     writer.counting = true;
@@ -190,9 +191,9 @@ int Run(int seconds, uint32_t bufferChunks) {
                                   ? 0
                                   : monitor.blockTimes[(last - 1) / Monitor::kBlockFrames];
     std::printf(
-        "buffer %u chunks: %.1f s played, %d gaps of silence (%zu frames), %d skips or repeats, "
+        "buffer %u ms: %.1f s played, %d gaps of silence (%zu frames), %d skips or repeats, "
         "last sound %.1f ms after Stop, %.0f writer wake-ups a second\n",
-        bufferChunks, playedInS, gaps, silentFrames, jumps, (lastSoundInUs - stopInUs) / 1000.0,
+        bufferMs, playedInS, gaps, silentFrames, jumps, (lastSoundInUs - stopInUs) / 1000.0,
         writer.waits / playedInS);
     return gaps == 0 && jumps == 0 ? 0 : 3;
 }
@@ -205,6 +206,6 @@ int main(int argc, char** argv) {
     if (mode == "run" && argc == 4) return Run(std::atoi(argv[2]), std::atoi(argv[3]));
     std::fprintf(stderr,
                  "usage: talvero_pulse_sound_probe edges\n"
-                 "       talvero_pulse_sound_probe run SECONDS BUFFER_CHUNKS\n");
+                 "       talvero_pulse_sound_probe run SECONDS BUFFER_MS\n");
     return 2;
 }

@@ -60,6 +60,9 @@ namespace talvero::platform {
 
 using namespace directsound;
 
+// DirectSound lists no sounds by name.
+void NameSoundOutput(const char*) {}
+
 int32_t OpenSoundOutput(WindowHandle owner, uint32_t sampleRate, uint32_t chunkFrames,
                         uint32_t chunkCount) {
     if (g_soundDevice != nullptr || g_ringBuffer != nullptr) return 0;
@@ -133,6 +136,12 @@ int32_t SilenceSoundRing() {
 int32_t StartSoundOutput() {
     if (g_ringBuffer == nullptr) return 0;
     return BufferPlay(g_ringBuffer, kPlayLooping) == kSoundOk ? 1 : 0;
+}
+
+// DirectSound plays the ring itself: the silent chunks written after the sound already cover
+// what Wine's mixer holds past the cursor, and nothing is asked of DirectSound here.
+int32_t FinishSoundOutput() {
+    return g_ringBuffer == nullptr ? 0 : 1;
 }
 
 int32_t StopSoundOutput() {

@@ -56,6 +56,10 @@ void ShutDownSoundOutput() {
     if (const SoundOutputFunctions* output = chosen.load()) output->shutDown();
 }
 
+void NameSoundOutput(const char* path) {
+    Chosen().nameSound(path);
+}
+
 int32_t OpenSoundOutput(WindowHandle owner, uint32_t sampleRate, uint32_t chunkFrames,
                         uint32_t chunkCount) {
     return Chosen().open(owner, sampleRate, chunkFrames, chunkCount);
@@ -75,6 +79,10 @@ int32_t SilenceSoundRing() {
 
 int32_t StartSoundOutput() {
     return Chosen().start();
+}
+
+int32_t FinishSoundOutput() {
+    return Chosen().finish();
 }
 
 int32_t StopSoundOutput() {

@@ -17,10 +17,6 @@ using platform::WindowHandle;
 // connection is kept for the outputs opened later.
 bool ServerAnswers();
 
-// The server's buffer for streams opened from now on, in chunks of the ring (0 goes back to the
-// default); for benchmarks that weigh its length.
-void SetServerBufferChunks(uint32_t chunks);
-
 // Ends the connection and its main loop thread (the program's end). The next open connects again.
 void ShutDownSound();
 

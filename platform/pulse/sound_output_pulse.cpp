@@ -1,15 +1,21 @@
 // The sound seam over libpulse: one playback stream per open ring, at the ring's rate, 16-bit
-// stereo. The ring of chunk slots lives here, in our memory; the stream's write callback hands
-// frames from it to the server at its own hand-over cursor, looping, scaled by the level.
+// stereo, named for the desktop's sound settings. The ring of chunk slots lives here, in our
+// memory; the stream's write callback hands written slots to the server, in order, looping.
 //
-// What is heard is what was handed over minus the latency the server reports (interpolated
-// between its timing updates), so the engine's writer, which refreshes the slot the listener has
-// just left, stays behind the listener while the server holds a few chunks ahead of it.
+// The server keeps a long buffer of its own and asks for more in requests of a few chunks, so
+// the server, the main loop thread and the engine's writer each wake a few times a second, and
+// the sound device's period is left as long as the other programs let it be. The slot being
+// heard, as the engine sees it, is the last slot handed over: the writer refreshes the slots the
+// hand-over has taken and stays behind it, while the listener is up to the server's buffer
+// further back.
 //
-// The hand-over takes only slots written since it last took them (and, at start, the slot the
-// listener is in). A writer that falls behind therefore makes the server run short, a gap,
-// instead of handing the previous lap's sound over again; and the silent slot the engine writes
-// after the end of a file is the last thing handed over, so the stream plays out every frame.
+// The hand-over takes only slots written since it last took them (and, at start, the slot being
+// heard as it stands). A writer that falls behind therefore makes the server run short, a gap,
+// instead of handing the previous lap's sound over again.
+//
+// The level is the stream's volume in the server, which scales as it mixes: a change is heard
+// at once however much the server holds, and at full level the samples pass unchanged. Stop
+// corks and flushes, dropping what the server holds; the end of a file drains it.
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
@@ -19,10 +25,12 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "platform/pulse/pulse_connection.h"
 #include "platform/pulse/pulse_sound.h"
+#include "platform/pulse/pulse_sound_tuning.h"
 
 namespace talvero::pulse {
 
@@ -31,12 +39,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr uint32_t kFrameBytes = 4;  // 16-bit left, 16-bit right
-// The server's buffer, in chunks of the ring: what is handed over runs this far ahead of the
-// listener. The server asks for a chunk when one has been played, so four chunks keep it fed
-// through 50 ms of a late main loop thread, and leave the engine's writer, woken as the listener
-// leaves a slot, 3 of the ring's 7 free chunks (50 ms) of lateness before the hand-over would
-// catch up with it (bench/RESULTS.md weighs the choice).
-constexpr uint32_t kDefaultServerBufferChunks = 4;
+// The server asks for more once this much of its buffer has been played: four chunks of the
+// ring's seven free ones, so one request is answered from slots already written.
+constexpr uint32_t kRequestChunks = 4;
+// What a drain may take beyond the time of the sound the server holds.
+constexpr uint32_t kDrainMarginMs = 200;
+
+constexpr char kIconName[] = "talvero";
 
 // ---- Guarded by the main loop's lock (the stream's callbacks run with it held). ----
 struct Output {
@@ -48,26 +57,28 @@ struct Output {
     std::vector<int16_t> samples;  // interleaved left, right
     // Per slot: written since the hand-over last took it.
     std::vector<uint8_t> fresh;
-    double gain = 1.0;
+    pa_volume_t volume = PA_VOLUME_NORM;
     bool playing = false;
-    // Where the next hand-over reads, as a frame of the ring.
+    // Where the next hand-over reads, as a frame of the ring, and whether anything was handed
+    // over since the output opened (before that, the slot being heard is the one it starts at).
     uint32_t handFrame = 0;
-    // Where the listener's position was when playing last started, and the frames handed over
-    // since: what is heard lies between the two.
-    uint32_t startFrame = 0;
-    uint64_t handedFrames = 0;
-    // The highest count of frames heard since the start (interpolated latency may jitter back).
-    uint64_t heardFrames = 0;
-    // The frame of the ring told as heard while not playing: where the listener stopped.
-    uint32_t restingFrame = 0;
-    // Set when the stream or the connection failed: from then on the listener's position moves
+    bool handedAny = false;
+    // A drain asked for and not yet answered, the time it may last until, and whether one
+    // played out everything handed over (then nothing is left to cork or flush).
+    pa_operation* drain = nullptr;
+    bool drainAnswered = false;
+    Clock::time_point drainUntil;
+    bool drained = false;
+    // Set when the stream or the connection failed: from then on the hand-over position moves
     // on the clock alone, from where it was, so the file goes on silently at its own pace.
     bool lost = false;
     Clock::time_point lostAt;
-    uint64_t heardFramesWhenLost = 0;
+    uint32_t handFrameWhenLost = 0;
 };
 Output output;
-uint32_t serverBufferChunks = kDefaultServerBufferChunks;
+uint32_t serverBufferMs = kDefaultServerBufferMs;
+// The file's name for the streams opened from now on.
+std::string soundName;
 
 // ---- The waiter's signal: guarded by progressLock. ----
 std::mutex progressLock;
@@ -84,58 +95,41 @@ void SignalProgress() {
     progressChanged.notify_one();
 }
 
-double GainOfLevel(int32_t volumeInHundredthsDb) {
-    return std::pow(10.0, volumeInHundredthsDb / 2000.0);
-}
-
-// Copies samples scaled by a gain below 1, each product rounded to the nearest integer, halves
-// away from zero: the same values as the SDL output gives.
-void CopyScaled(const int16_t* from, int16_t* to, size_t count, double gain) {
-    if (gain == 1.0) {
-        std::memcpy(to, from, count * sizeof(int16_t));
-        return;
-    }
-    for (size_t i = 0; i < count; ++i)
-        to[i] = static_cast<int16_t>(std::lround(from[i] * gain));
+// The server's volume for a level in hundredths of a decibel: the gain 10^(level / 2000), and
+// the server's own full volume (no scaling at all) at 0.
+pa_volume_t VolumeOfLevel(int32_t volumeInHundredthsDb) {
+    if (volumeInHundredthsDb >= 0) return PA_VOLUME_NORM;
+    return pa_sw_volume_from_linear(std::pow(10.0, volumeInHundredthsDb / 2000.0));
 }
 
 uint32_t SlotOfFrame(uint32_t frame) {
     return frame / output.chunkFrames;
 }
 
-// Frames the listener has heard since the start: handed over minus what the server still holds.
-uint64_t HeardFrames() {
-    if (!output.playing) return 0;
-    if (output.lost) {
-        auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() -
-                                                                             output.lostAt);
-        return output.heardFramesWhenLost +
-               static_cast<uint64_t>(elapsed.count()) * output.sampleRate / 1000000;
-    }
-    pa_usec_t latency = 0;
-    int negative = 0;
-    if (pa_stream_get_latency(output.stream, &latency, &negative) < 0) {
-        return output.heardFrames;  // no timing yet: the listener is taken to stand still
-    }
-    uint64_t held = negative ? 0 : latency * output.sampleRate / 1000000;
-    uint64_t heard = output.handedFrames > held ? output.handedFrames - held : 0;
-    output.heardFrames = std::max(output.heardFrames, heard);
-    return output.heardFrames;
+// Where the next hand-over reads; after a loss, where it would read had the server gone on
+// taking the sound at its pace.
+uint32_t HandFrameNow() {
+    if (!output.lost || !output.playing) return output.handFrame;
+    auto elapsed =
+        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - output.lostAt);
+    uint64_t moved = static_cast<uint64_t>(elapsed.count()) * output.sampleRate / 1000000;
+    return static_cast<uint32_t>((output.handFrameWhenLost + moved) % output.ringFrames);
 }
 
-// The frame of the ring the listener hears: the last one played (or the start, before any).
-uint32_t HeardFrame() {
-    if (!output.playing) return output.restingFrame;
-    uint64_t heard = HeardFrames();
-    if (heard > 0) --heard;
-    return static_cast<uint32_t>((output.startFrame + heard) % output.ringFrames);
+// The frame of the ring the slot being heard is told from: the last one handed over.
+uint32_t LastTakenFrame() {
+    uint32_t hand = HandFrameNow();
+    if (!output.handedAny) return hand;
+    return (hand + output.ringFrames - 1) % output.ringFrames;
 }
 
-// Hands fresh frames to the server, as many as it takes now, from the hand-over cursor on.
+// Hands fresh frames to the server, as many as it takes now, from the hand-over cursor on, and
+// tells the writer when the slot being heard moved.
 void HandOver() {
     if (output.stream == nullptr || !output.playing || output.lost) return;
     if (pa_stream_get_state(output.stream) != PA_STREAM_READY) return;
     size_t wantedFrames = pa_stream_writable_size(output.stream) / kFrameBytes;
+    uint32_t handed = 0;
     while (wantedFrames > 0) {
         uint32_t slot = SlotOfFrame(output.handFrame);
         if (!output.fresh[slot]) break;
@@ -144,19 +138,20 @@ void HandOver() {
             std::min<size_t>(wantedFrames, slotEnd - output.handFrame));
         void* data = nullptr;
         size_t bytes = size_t{frames} * kFrameBytes;
-        if (pa_stream_begin_write(output.stream, &data, &bytes) < 0 || data == nullptr) return;
+        if (pa_stream_begin_write(output.stream, &data, &bytes) < 0 || data == nullptr) break;
         frames = static_cast<uint32_t>(std::min<size_t>(frames, bytes / kFrameBytes));
         if (frames == 0) {
             pa_stream_cancel_write(output.stream);
-            return;
+            break;
         }
-        CopyScaled(output.samples.data() + size_t{output.handFrame} * 2,
-                   static_cast<int16_t*>(data), size_t{frames} * 2, output.gain);
+        std::memcpy(data, output.samples.data() + size_t{output.handFrame} * 2,
+                    size_t{frames} * kFrameBytes);
         if (pa_stream_write(output.stream, data, size_t{frames} * kFrameBytes, nullptr, 0,
                             PA_SEEK_RELATIVE) < 0) {
-            return;
+            break;
         }
-        output.handedFrames += frames;
+        output.handedAny = true;
+        handed += frames;
         wantedFrames -= frames;
         output.handFrame += frames;
         if (output.handFrame == slotEnd) {
@@ -164,11 +159,12 @@ void HandOver() {
             output.handFrame %= output.ringFrames;
         }
     }
+    if (handed > 0) SignalProgress();
 }
 
 void MarkLost(const char* reason) {
     if (output.lost) return;
-    output.heardFramesWhenLost = HeardFrames();
+    output.handFrameWhenLost = output.handFrame;
     output.lostAt = Clock::now();
     output.lost = true;
     ReportServerLost(reason);
@@ -185,46 +181,18 @@ void OnStreamState(pa_stream* stream, void*) {
     SignalProgress();
 }
 
-// The writer is not woken here: what the listener hears moves on between requests, and the
-// waiter times its own wake to the next slot.
+// The server's request is the writer's cue: the slots handed over may be written again.
 void OnWriteRequest(pa_stream*, size_t, void*) {
     HandOver();
 }
 
-void OnTimingOrUnderflow(pa_stream*, void*) {
-    SignalProgress();
-}
-
-// The longest a stop waits for the server to play out the listener's last slot: a few times the
-// buffer, so that a server that stops answering cannot hold the player.
-constexpr uint32_t kPlayOutLimitMs = 300;
-
-// True when the listener is in the last slot handed over: the writer wrote nothing after it,
-// as at the end of a file, where the engine stops once the listener is in the silent slot after
-// the sound.
-bool ListenerInLastHandedSlot() {
-    if (output.handedFrames == 0) return false;
-    uint32_t lastHanded = (output.handFrame + output.ringFrames - 1) % output.ringFrames;
-    return SlotOfFrame(HeardFrame()) == SlotOfFrame(lastHanded);
-}
-
-// Lets the server play out what it holds. A server may report less latency than it has
-// (PipeWire's pulse server by up to a quantum), so the listener may not have heard a file's
-// last frames yet when told to be past them; a flush would drop them.
-void PlayOutHandedFrames() {
-    pa_operation* drain = pa_stream_drain(
-        output.stream, [](pa_stream*, int, void*) { SignalMainLoop(); }, nullptr);
-    if (drain == nullptr) return;
-    WaitForOperation(drain, kPlayOutLimitMs);
-    pa_operation_unref(drain);
-}
+void ForgetDrain();
 
 void ForgetStream() {
+    ForgetDrain();
     if (output.stream == nullptr) return;
     pa_stream_set_state_callback(output.stream, nullptr, nullptr);
     pa_stream_set_write_callback(output.stream, nullptr, nullptr);
-    pa_stream_set_underflow_callback(output.stream, nullptr, nullptr);
-    pa_stream_set_latency_update_callback(output.stream, nullptr, nullptr);
     pa_stream_disconnect(output.stream);
     pa_stream_unref(output.stream);
     output.stream = nullptr;
@@ -236,32 +204,46 @@ void Send(pa_operation* operation) {
     if (operation != nullptr) pa_operation_unref(operation);
 }
 
+// What the desktop's sound settings show for the stream: the program (from the connection),
+// the file's name, its icon, and that it is music.
+pa_proplist* StreamProperties() {
+    pa_proplist* properties = pa_proplist_new();
+    pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "music");
+    pa_proplist_sets(properties, PA_PROP_MEDIA_NAME,
+                     soundName.empty() ? "Playback" : soundName.c_str());
+    pa_proplist_sets(properties, PA_PROP_MEDIA_ICON_NAME, kIconName);
+    pa_proplist_sets(properties, PA_PROP_APPLICATION_ICON_NAME, kIconName);
+    return properties;
+}
+
 pa_stream* ConnectStream(pa_context* context) {
     pa_sample_spec format{PA_SAMPLE_S16LE, output.sampleRate, 2};
-    pa_stream* stream = pa_stream_new(context, "Playback", &format, nullptr);
+    pa_proplist* properties = StreamProperties();
+    pa_stream* stream = pa_stream_new_with_proplist(
+        context, soundName.empty() ? "Playback" : soundName.c_str(), &format, nullptr,
+        properties);
+    pa_proplist_free(properties);
     if (stream == nullptr) return nullptr;
     pa_stream_set_state_callback(stream, OnStreamState, nullptr);
     pa_stream_set_write_callback(stream, OnWriteRequest, nullptr);
-    pa_stream_set_underflow_callback(stream, OnTimingOrUnderflow, nullptr);
-    pa_stream_set_latency_update_callback(stream, OnTimingOrUnderflow, nullptr);
 
     const uint32_t chunkBytes = output.chunkFrames * kFrameBytes;
     pa_buffer_attr buffer{};
     buffer.maxlength = static_cast<uint32_t>(-1);
-    buffer.tlength = serverBufferChunks * chunkBytes;
-    // A request as each chunk is played: the main loop thread wakes about once a chunk.
-    buffer.minreq = chunkBytes;
+    buffer.tlength = static_cast<uint32_t>(uint64_t{serverBufferMs} * output.sampleRate / 1000) *
+                     kFrameBytes;
+    buffer.minreq = kRequestChunks * chunkBytes;
     // One chunk starts the stream, and starts it again after it ran short, rather than the whole
     // buffer: a short file's last frames must not wait for sound that never comes.
     buffer.prebuf = chunkBytes;
     buffer.fragsize = static_cast<uint32_t>(-1);
-    // Latency adjusted: the buffer asked for is the whole way to the listener, the server's
-    // own included, so Stop's flush leaves at most the server's small share to be heard.
-    auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED |
-                                                PA_STREAM_INTERPOLATE_TIMING |
-                                                PA_STREAM_AUTO_TIMING_UPDATE |
-                                                PA_STREAM_ADJUST_LATENCY);
-    if (pa_stream_connect_playback(stream, nullptr, &buffer, flags, nullptr, nullptr) < 0) {
+    // The latency is not adjusted: the buffer is the stream's own, and the sound device's period
+    // is not dragged down for every other program. Its volume is set at once, so that neither
+    // a volume the server restores for music nor full volume is heard before the player's level.
+    pa_cvolume volume;
+    pa_cvolume_set(&volume, 2, output.volume);
+    auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED);
+    if (pa_stream_connect_playback(stream, nullptr, &buffer, flags, &volume, nullptr) < 0) {
         pa_stream_unref(stream);
         return nullptr;
     }
@@ -272,9 +254,39 @@ pa_stream* ConnectStream(pa_context* context) {
         WaitForMainLoop();
     }
     pa_stream_set_state_callback(stream, nullptr, nullptr);
+    pa_stream_set_write_callback(stream, nullptr, nullptr);
     pa_stream_disconnect(stream);
     pa_stream_unref(stream);
     return nullptr;
+}
+
+// How often a waiting drain looks for a request.
+constexpr uint32_t kDrainLookMs = 10;
+
+// Takes a wake that was asked for, if any.
+bool TakeWake() {
+    std::lock_guard hold(progressLock);
+    bool woken = wakeRequested;
+    wakeRequested = false;
+    return woken;
+}
+
+// Drops a drain still under way; its answer no longer comes.
+void ForgetDrain() {
+    if (output.drain == nullptr) return;
+    if (!output.drainAnswered) pa_operation_cancel(output.drain);
+    pa_operation_unref(output.drain);
+    output.drain = nullptr;
+}
+
+// The longest a drain may take: the time of the sound the server holds at most, and a margin.
+uint32_t DrainLimitMs() {
+    uint32_t heldBytes = serverBufferMs * output.sampleRate / 1000 * kFrameBytes;
+    if (const pa_buffer_attr* attributes = pa_stream_get_buffer_attr(output.stream)) {
+        heldBytes = std::max(heldBytes, attributes->tlength);
+    }
+    return static_cast<uint32_t>(uint64_t{heldBytes} * 1000 / kFrameBytes / output.sampleRate) +
+           kDrainMarginMs;
 }
 
 void ResetOutput() {
@@ -282,6 +294,12 @@ void ResetOutput() {
 }
 
 }  // namespace
+
+void NameSoundOutput(const char* path) {
+    MainLoopLock hold;
+    const char* name = path != nullptr ? std::strrchr(path, '/') : nullptr;
+    soundName = name != nullptr ? name + 1 : (path != nullptr ? path : "");
+}
 
 int32_t OpenSoundOutput(platform::WindowHandle, uint32_t sampleRate, uint32_t chunkFrames,
                         uint32_t chunkCount) {
@@ -334,64 +352,91 @@ int32_t StartSoundOutput() {
     if (output.sampleRate == 0) return 0;
     if (output.playing) return 1;
     output.playing = true;
+    output.drained = false;
     if (output.lost) {
-        output.heardFramesWhenLost = 0;
+        output.handFrameWhenLost = output.handFrame;
         output.lostAt = Clock::now();
         return 1;
     }
-    output.handFrame = output.startFrame;
-    output.handedFrames = 0;
-    output.heardFrames = 0;
-    output.fresh[SlotOfFrame(output.startFrame)] = 1;  // the listener's slot plays as it stands
+    output.fresh[SlotOfFrame(output.handFrame)] = 1;  // the slot being heard plays as it stands
     // Fill the server's buffer before it starts, then let it play.
     HandOver();
     Send(pa_stream_cork(output.stream, 0, nullptr, nullptr));
-    Send(pa_stream_update_timing_info(output.stream, nullptr, nullptr));
     return 1;
+}
+
+int32_t FinishSoundOutput() {
+    MainLoopLock hold;
+    if (output.sampleRate == 0) return 0;
+    if (!output.playing || output.lost) return 1;
+    if (output.drain == nullptr && !output.drained) {
+        // The answer comes once the server has played everything handed over.
+        output.drainAnswered = false;
+        output.drainUntil = Clock::now() + std::chrono::milliseconds(DrainLimitMs());
+        output.drain = pa_stream_drain(
+            output.stream,
+            [](pa_stream*, int success, void*) {
+                output.drainAnswered = true;
+                output.drained = success != 0;
+                SignalMainLoop();
+            },
+            nullptr);
+        if (output.drain == nullptr) return 0;
+    }
+    // Looked at in short waits, so that a request posted meanwhile (a Stop) is served at once;
+    // the drain goes on, and a later call waits for the same one.
+    // A drain the server or the connection dropped is no longer running, and ends the wait.
+    while (output.drain != nullptr && !output.drainAnswered && Clock::now() < output.drainUntil &&
+           pa_operation_get_state(output.drain) == PA_OPERATION_RUNNING) {
+        if (TakeWake()) return -1;
+        WaitForOperation(output.drain, kDrainLookMs);
+    }
+    if (output.drainAnswered) ForgetDrain();
+    return output.drained ? 1 : 0;
 }
 
 int32_t StopSoundOutput() {
     MainLoopLock hold;
     if (output.sampleRate == 0) return 0;
     if (!output.playing) return 1;
-    // Stopped in the last slot handed over (a file's end): nothing follows it to drop, so what
-    // the server still holds plays out. Anywhere else Stop is silence at once.
-    if (!output.lost && ListenerInLastHandedSlot()) PlayOutHandedFrames();
-    uint64_t heard = HeardFrames();
-    output.restingFrame = HeardFrame();
+    output.handFrame = HandFrameNow();
     output.playing = false;
-    output.startFrame = static_cast<uint32_t>((output.startFrame + heard) % output.ringFrames);
-    output.heardFrames = 0;
-    output.handedFrames = 0;
+    ForgetDrain();
     if (output.lost) return 1;
+    // After a drain nothing is left: corking now would only make the server take back what the
+    // sound device still holds of the file's end.
+    if (output.drained) return 1;
     // Corked, the server takes no more from the stream; flushed, it drops what it held.
     Send(pa_stream_cork(output.stream, 1, nullptr, nullptr));
     Send(pa_stream_flush(output.stream, nullptr, nullptr));
-    // What was handed over and dropped was not heard: on the next start it plays again.
-    std::fill(output.fresh.begin(), output.fresh.end(), uint8_t{1});
     return 1;
 }
 
 int32_t GetHeardChunk(uint32_t* slot) {
     MainLoopLock hold;
     if (output.sampleRate == 0) return 0;
-    *slot = SlotOfFrame(HeardFrame());
+    *slot = SlotOfFrame(LastTakenFrame());
     return 1;
 }
+
+// The slot being heard moves only when the hand-over takes a slot, and every such move is
+// signalled; a pause of a millisecond or less (the writer's look again when it is ahead) would
+// find nothing new, so it returns at once.
+constexpr uint32_t kShortestWaitMs = 2;
 
 void WaitForSoundProgress(uint32_t limitInMs) {
     auto deadline = Clock::now() + std::chrono::milliseconds(limitInMs);
     {
-        // The listener's position moves on with the clock (the server's interpolated latency,
-        // or the clock alone once the server went): wake when it next reaches a new slot, so
-        // that the writer refreshes the slot just left at once. Stream events still end the
-        // wait early.
+        // Once the server went, the hand-over position moves on the clock: wake when it next
+        // reaches a new slot (a millisecond past the boundary, so that it surely has).
         MainLoopLock hold;
-        if (output.sampleRate != 0 && output.playing) {
-            uint32_t frame = HeardFrame();
+        if (limitInMs < kShortestWaitMs && output.sampleRate != 0 && output.playing &&
+            !output.lost) {
+            return;
+        }
+        if (output.sampleRate != 0 && output.playing && output.lost) {
+            uint32_t frame = HandFrameNow();
             uint32_t framesToNextSlot = output.chunkFrames - frame % output.chunkFrames;
-            // A millisecond past the boundary: the listener is then surely in the next slot, and
-            // a position that stands at a boundary (a stream run dry) is not looked at in a spin.
             auto untilNextSlot = std::chrono::microseconds(uint64_t{framesToNextSlot} * 1000000 /
                                                            output.sampleRate + 1000);
             deadline = std::min(deadline, Clock::now() + untilNextSlot);
@@ -415,7 +460,13 @@ void WakeSoundWaiter() {
 int32_t SetSoundLevel(int32_t volumeInHundredthsDb) {
     MainLoopLock hold;
     if (output.sampleRate == 0) return 0;
-    output.gain = GainOfLevel(std::clamp(volumeInHundredthsDb, -10000, 0));
+    output.volume = VolumeOfLevel(std::clamp(volumeInHundredthsDb, -10000, 0));
+    if (output.lost || output.stream == nullptr) return 1;
+    pa_context* context = pa_stream_get_context(output.stream);
+    pa_cvolume volume;
+    pa_cvolume_set(&volume, 2, output.volume);
+    Send(pa_context_set_sink_input_volume(context, pa_stream_get_index(output.stream), &volume,
+                                          nullptr, nullptr));
     return 1;
 }
 
@@ -424,9 +475,9 @@ bool ServerAnswers() {
     return ConnectedContext() != nullptr;
 }
 
-void SetServerBufferChunks(uint32_t chunks) {
+void SetServerBufferMs(uint32_t bufferMs) {
     MainLoopLock hold;
-    serverBufferChunks = chunks != 0 ? chunks : kDefaultServerBufferChunks;
+    serverBufferMs = bufferMs != 0 ? bufferMs : kDefaultServerBufferMs;
 }
 
 void ShutDownSound() {

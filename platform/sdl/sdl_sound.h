@@ -1,8 +1,7 @@
 // The sound output over SDL 2, in namespace talvero::sdl: the functions of the sound-output seam
 // (platform/sound_output.h, which says what each does), callable directly, so that a program can
-// choose SDL at run time or link it as its only output (sound_output_sdl_only.cpp); and what the
-// SDL output offers beyond the seam. The benchmark's callback-size switch is in
-// sdl_sound_tuning.h.
+// choose SDL at run time or link it as its only output (sound_output_sdl_only.cpp). Settings
+// for benchmarks are in sdl_sound_tuning.h.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,4 @@
-// A setting of the SDL output that the program never changes, for the benchmark that chose its
-// default (bench/sdl-sound-choice.sh). Apart from sdl_sound.h so that no product code sees it.
+// A setting of the SDL output for benchmarks that weigh it; the programs never change it.
 #pragma once
 
 #include <cstdint>

@@ -177,6 +177,9 @@ void ShutDownSound() {
     audioReady = false;
 }
 
+// SDL 2 gives no stream a name of its own choosing.
+void NameSoundOutput(const char*) {}
+
 int32_t OpenSoundOutput(WindowHandle, uint32_t sampleRate, uint32_t chunkFrames,
                         uint32_t chunkCount) {
     if (output.ring != nullptr) return 0;
@@ -227,6 +230,12 @@ int32_t StartSoundOutput() {
     SDL_PauseAudioDevice(output.device, 0);
     output.playing = true;
     return 1;
+}
+
+// SDL's callback reads the ring itself, at most two callbacks ahead of the sound, which the
+// silent chunks written after the sound cover.
+int32_t FinishSoundOutput() {
+    return output.ring == nullptr ? 0 : 1;
 }
 
 int32_t StopSoundOutput() {

@@ -4,6 +4,9 @@
 
 namespace talvero::platform {
 
+void NameSoundOutput(const char* path) {
+    sdl::NameSoundOutput(path);
+}
 int32_t OpenSoundOutput(WindowHandle owner, uint32_t sampleRate, uint32_t chunkFrames,
                         uint32_t chunkCount) {
     return sdl::OpenSoundOutput(owner, sampleRate, chunkFrames, chunkCount);
@@ -19,6 +22,9 @@ int32_t SilenceSoundRing() {
 }
 int32_t StartSoundOutput() {
     return sdl::StartSoundOutput();
+}
+int32_t FinishSoundOutput() {
+    return sdl::FinishSoundOutput();
 }
 int32_t StopSoundOutput() {
     return sdl::StopSoundOutput();

@@ -16,6 +16,9 @@ constexpr uint32_t kFrameBytes = 4;
 
 struct Output : SimOutputCore {
     SoundOutputSnapshot state;
+    std::string nameForNextOpen;
+    FinishHook finishHook = nullptr;
+    void* finishContext = nullptr;
     int waits = 0;
     SimWake waiterWake;  // the wait of WaitForSoundProgress; its own lock
 };
@@ -69,6 +72,9 @@ SimOutputCore& TheOutputCore() {
 void ResetOwnState() {
     Output& o = TheOutput();
     o.state = SoundOutputSnapshot{};
+    o.nameForNextOpen.clear();
+    o.finishHook = nullptr;
+    o.finishContext = nullptr;
     o.waits = 0;
     o.waiterWake.Take();  // its own lock, which no one holds while taking the output's
 }
@@ -88,6 +94,13 @@ SoundOutputSnapshot Snapshot() {
     return o.state;
 }
 
+void SetFinishHook(FinishHook hook, void* context) {
+    Output& o = TheOutput();
+    std::lock_guard hold(o.lock);
+    o.finishHook = hook;
+    o.finishContext = context;
+}
+
 void SetHeardFrame(uint32_t frame) {
     Output& o = TheOutput();
     std::lock_guard hold(o.lock);
@@ -99,6 +112,12 @@ void SetHeardFrame(uint32_t frame) {
 namespace talvero::platform {
 
 using sim::OutputOperation;
+
+void NameSoundOutput(const char* path) {
+    sim::Output& o = sim::TheOutput();
+    std::lock_guard hold(o.lock);
+    o.nameForNextOpen = path != nullptr ? path : "";
+}
 
 int32_t OpenSoundOutput(WindowHandle owner, uint32_t sampleRate, uint32_t chunkFrames,
                         uint32_t chunkCount) {
@@ -113,6 +132,7 @@ int32_t OpenSoundOutput(WindowHandle owner, uint32_t sampleRate, uint32_t chunkF
     o.state.chunkCount = chunkCount;
     o.state.volume = 0;
     o.state.outputsOpened++;
+    o.state.name = o.nameForNextOpen;
     o.ring.Create(chunkFrames * chunkCount * sim::kFrameBytes, sim::kFrameBytes, sampleRate, 0);
     return 1;
 }
@@ -152,6 +172,21 @@ int32_t StartSoundOutput() {
         o.ring.Play();
         return 1;
     });
+}
+
+// An ideal device holds nothing past its heard position.
+int32_t FinishSoundOutput() {
+    sim::Output& o = sim::TheOutput();
+    sim::FinishHook hook = nullptr;
+    void* context = nullptr;
+    {
+        std::lock_guard hold(o.lock);
+        o.state.finishes++;
+        if (!o.state.open) return 0;
+        hook = o.finishHook;
+        context = o.finishContext;
+    }
+    return hook != nullptr ? hook(context) : 1;
 }
 
 int32_t StopSoundOutput() {

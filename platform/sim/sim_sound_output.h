@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/sim/sim_sound.h"
 #include "platform/sound_output.h"
@@ -30,6 +31,8 @@ struct SoundOutputSnapshot {
     uint32_t heardFrame = 0;  // the frame of the ring being heard
     int32_t volume = 0;
     int outputsOpened = 0;  // successful opens since the last reset
+    std::string name;       // the name given for the output open now (or last opened)
+    int finishes = 0;       // FinishSoundOutput calls since the last reset
 };
 
 // Calls of WaitForSoundProgress since the last reset.
@@ -39,5 +42,11 @@ SoundOutputSnapshot Snapshot();
 
 // Puts the heard position at a frame of the ring without playing anything.
 void SetHeardFrame(uint32_t frame);
+
+// Makes FinishSoundOutput call `hook` (without the output's lock) and answer what it answers,
+// as an output that holds sound past its cursor would when a request wakes it (-1) or the end
+// is heard (1); nullptr goes back to answering 1 at once.
+using FinishHook = int32_t (*)(void* context);
+void SetFinishHook(FinishHook hook, void* context);
 
 }  // namespace talvero::sim

@@ -117,6 +117,9 @@ TEST_F(PlayFile, EveryDecodedSampleIsHeardOnceInOrder) {
         EXPECT_EQ(g_bitRate.load(), int32_t(reference.firstBitRate));
         ExpectHeardExactly(reference);
         EXPECT_FALSE(sim::Snapshot().playing);
+        EXPECT_EQ(sim::Snapshot().name, path) << "the output is named for the file";
+        // An output holding sound past its cursor plays it out when told the sound ended.
+        EXPECT_EQ(sim::Snapshot().finishes, 1);
 
         // One line per skipped frame, none for the end of the data.
         std::istringstream lines(errors);
@@ -129,6 +132,47 @@ TEST_F(PlayFile, EveryDecodedSampleIsHeardOnceInOrder) {
         }
         EXPECT_EQ(lineCount, reference.skippedFrames);
         EXPECT_EQ(lineCount > 0, c.expectErrorLines) << errors;
+    }
+}
+
+// An output that plays out what it holds at a file's end gives the wait up when a request
+// wakes it. A volume change is applied and the play-out goes on; a wake whose request was
+// already served goes on too; a stop ends it.
+TEST_F(PlayFile, APlayOutWokenByARequestServesIt) {
+    struct Script {
+        int32_t request;  // posted at the first wake: NoRequest, VolumeRequest or StopRequest
+        int calls = 0;
+    };
+    struct Case {
+        int32_t request;
+        int finishes;
+        int32_t volumeAfter;
+    };
+    const Case cases[] = {
+        {NoRequest, 2, 0},
+        {VolumeRequest, 2, -2000},
+        {StopRequest, 1, 0},
+    };
+    const Bytes cbr = ReadFixture("cbr44_stereo.mp3");
+    const std::string path = folder_.Write("track.mp3", cbr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.request);
+        testing::ResetEverything();
+        Script script{c.request};
+        sim::SetFinishHook(
+            [](void* context) -> int32_t {
+                auto* script = static_cast<Script*>(context);
+                if (script->calls++ > 0) return 1;
+                if (script->request == VolumeRequest) g_player.RequestVolume(-2000);
+                if (script->request == StopRequest) g_player.RequestStop();
+                return -1;
+            },
+            &script);
+        EXPECT_EQ(g_player.PlayFile(nullptr, path.c_str()), 1);
+        EXPECT_EQ(sim::Snapshot().finishes, c.finishes);
+        EXPECT_EQ(sim::Snapshot().volume, c.volumeAfter);
+        EXPECT_FALSE(sim::Snapshot().playing);
+        ExpectHeardExactly(DecodeReference(cbr));
     }
 }
 

@@ -170,11 +170,13 @@ TEST_F(PlayerThread, RealThreadPlaysStopsAndPlaysAgain) {
     ASSERT_TRUE(WaitFor([] { return g_decoding.load() == 0; }, 5s));
     size_t whole = testing::DecodeReference(ReadFixture("vbr48_stereo.mp3")).samples.size();
     EXPECT_LT(sim::HeardSamples().size(), whole) << "the stop cut the file short";
+    EXPECT_EQ(sim::Snapshot().finishes, 0) << "a stopped file is not played out";
 
     RequestPlay(mono_.c_str());
     ASSERT_TRUE(WaitFor([] { return sim::HeardSampleRate() == 22050; }, 5s));
     ASSERT_TRUE(WaitFor([] { return g_decoding.load() == 0 && g_playRequest.load() == 0; }, 5s));
     EXPECT_EQ(sim::Snapshot().outputsOpened, 2);
+    EXPECT_EQ(sim::Snapshot().finishes, 1) << "the file that played to its end is played out";
     EXPECT_FALSE(sim::Snapshot().playing);
 }
 

@@ -3,6 +3,7 @@
 #include <pulse/error.h>
 #include <pulse/simple.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace talvero::testing {
@@ -10,6 +11,7 @@ namespace talvero::testing {
 bool MonitorRecording::Start(uint32_t sinkRate) {
     pa_sample_spec format{PA_SAMPLE_S16LE, sinkRate, 2};
     blockFrames_ = sinkRate / 500;
+    sinkRate_ = sinkRate;
     pa_buffer_attr buffer{};
     buffer.maxlength = static_cast<uint32_t>(-1);
     buffer.fragsize = blockFrames_ * 4;  // small fragments: each block's time is close to true
@@ -55,6 +57,20 @@ MonitorRecording::Clock::time_point MonitorRecording::TimeOfFrame(size_t index) 
     std::lock_guard hold(lock_);
     size_t block = index / blockFrames_;
     return block < blockTimes_.size() ? blockTimes_[block] : Clock::time_point::max();
+}
+
+MonitorRecording::Clock::time_point MonitorRecording::TimeOnSinkClock(size_t index) const {
+    std::lock_guard hold(lock_);
+    auto framesTime = [this](size_t frames) {
+        return std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(static_cast<double>(frames) / sinkRate_));
+    };
+    Clock::time_point start = Clock::time_point::max();
+    for (size_t block = 0; block < blockTimes_.size(); ++block) {
+        // A block comes once its last frame was played.
+        start = std::min(start, blockTimes_[block] - framesTime((block + 1) * blockFrames_));
+    }
+    return start + framesTime(index);
 }
 
 }  // namespace talvero::testing

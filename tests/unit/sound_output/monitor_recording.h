@@ -30,6 +30,10 @@ class MonitorRecording {
     std::vector<HeardFrame> Frames() const;
     // The time the frame at `index` came, at block resolution (a block is 2 ms).
     Clock::time_point TimeOfFrame(size_t index) const;
+    // The time the frame at `index` was played at the sink, from the sink's steady pace: the
+    // recording's start is taken from the block that came earliest for its place (a block is
+    // never early, but comes late whenever the recorder is held up).
+    Clock::time_point TimeOnSinkClock(size_t index) const;
 
   private:
     void Run(void* connection);
@@ -37,6 +41,7 @@ class MonitorRecording {
     std::thread thread_;
     std::atomic<bool> running_{false};
     uint32_t blockFrames_ = 0;
+    uint32_t sinkRate_ = 0;
     mutable std::mutex lock_;  // protects the two below
     std::vector<HeardFrame> frames_;
     std::vector<Clock::time_point> blockTimes_;

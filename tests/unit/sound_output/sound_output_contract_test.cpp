@@ -1,8 +1,8 @@
 // The sound seam's contract, the same cases against every output that runs here: the ring opens
 // silent at its rate and plays looping from slot 0 once started, the heard slot moves forward
-// through every slot and across the wrap while a writer refreshes the slots behind it as the
-// engine does, Stop holds the heard slot where it is, and the output closes and opens again at
-// another rate. Outputs on real sound run in real time: each case plays a few laps of the ring.
+// through every slot and across the wrap, at the sound's pace less what the output keeps ahead
+// of the listener, while a writer refreshes the slots behind it as the engine does, Stop holds
+// the heard slot where it is, and the output closes and opens again at another rate. Outputs on real sound run in real time: each case plays a few laps of the ring.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -13,6 +13,7 @@
 
 #include "platform/linux/sound_output_functions.h"
 #include "platform/pulse/pulse_sound.h"
+#include "platform/pulse/pulse_sound_tuning.h"
 #include "platform/sdl/sdl_sound.h"
 #include "platform/sim/sim_sound.h"
 #include "tests/support/temp_files.h"
@@ -25,11 +26,15 @@ using platform::SoundOutputFunctions;
 using Clock = std::chrono::steady_clock;
 
 constexpr uint32_t kChunkCount = 8;
-constexpr int kLapsToPlay = 3;
 
 struct Output {
     SoundOutputFunctions functions;
     bool realTime;  // its heard slot moves with the host's clock
+    // How far its slot being heard may run ahead of the listener (sound it keeps of its own),
+    // and so the largest step that slot may take at once, in slots.
+    uint32_t aheadInMs;
+    uint32_t largestStep;
+    int lapsToPlay;  // enough that the pace shows beyond what it keeps ahead
 };
 
 // The simulated output is the seam's own functions in this program (it plays on the virtual
@@ -38,18 +43,22 @@ void ResetSimulatedOutput() {
     sim::ResetSoundDevice();
 }
 const SoundOutputFunctions kSimulated = {
-    "sim", platform::OpenSoundOutput, platform::CloseSoundOutput, platform::WriteSoundChunk,
-    platform::SilenceSoundRing, platform::StartSoundOutput, platform::StopSoundOutput,
-    platform::GetHeardChunk, platform::WaitForSoundProgress, platform::WakeSoundWaiter,
-    platform::SetSoundLevel, ResetSimulatedOutput};
+    "sim", platform::NameSoundOutput, platform::OpenSoundOutput, platform::CloseSoundOutput,
+    platform::WriteSoundChunk, platform::SilenceSoundRing, platform::StartSoundOutput,
+    platform::FinishSoundOutput, platform::StopSoundOutput, platform::GetHeardChunk,
+    platform::WaitForSoundProgress, platform::WakeSoundWaiter, platform::SetSoundLevel,
+    ResetSimulatedOutput};
 
 // The outputs, with what each needs around it: libpulse a server of the suite's own, SDL its disk
 // driver (which writes what it plays to a file, in real time).
 std::vector<Output> Outputs() {
+    // The server's buffer lies ahead of libpulse's slot being heard, which takes up to all the
+    // written slots at once.
     return {
-        {kSimulated, false},
-        {TALVERO_SOUND_OUTPUT_FUNCTIONS(pulse, "pulse"), true},
-        {TALVERO_SOUND_OUTPUT_FUNCTIONS(sdl, "sdl"), true},
+        {kSimulated, false, 0, 4, 3},
+        {TALVERO_SOUND_OUTPUT_FUNCTIONS(pulse, "pulse"), true, pulse::kDefaultServerBufferMs,
+         kChunkCount - 1, 12},
+        {TALVERO_SOUND_OUTPUT_FUNCTIONS(sdl, "sdl"), true, 0, 4, 3},
     };
 }
 
@@ -117,6 +126,7 @@ testing::TempFolder* SoundOutputContract::scratch_ = nullptr;
 TEST_P(SoundOutputContract, PlaysTheRingLoopingAcrossTheWrapAndStopsWhereItIs) {
     const SoundOutputFunctions& output = GetParam().output.functions;
     const uint32_t rate = GetParam().sampleRate;
+    const int lapsToPlay = GetParam().output.lapsToPlay;
     const uint32_t chunkFrames = rate / 60;
 
     uint32_t slot = 0;
@@ -139,12 +149,12 @@ TEST_P(SoundOutputContract, PlaysTheRingLoopingAcrossTheWrapAndStopsWhereItIs) {
     int laps = 0;
     int steps = 0;
     std::vector<uint32_t> seen;
-    while (laps < kLapsToPlay && Clock::now() - started < std::chrono::seconds(5)) {
+    while (laps < lapsToPlay && Clock::now() - started < std::chrono::seconds(5)) {
         output.waitForProgress(100);
         uint32_t heard = Heard(output);
         if (heard == last) continue;
         uint32_t step = (heard + kChunkCount - last) % kChunkCount;
-        EXPECT_LE(step, 4u) << "from slot " << last << " to " << heard;
+        EXPECT_LE(step, GetParam().output.largestStep) << "from slot " << last << " to " << heard;
         for (uint32_t s = last; s != heard; s = (s + 1) % kChunkCount) {
             if (s == kChunkCount - 1) ++laps;
             output.writeChunk(s, ChunkFor(s, laps + 1, chunkFrames).data());
@@ -154,12 +164,14 @@ TEST_P(SoundOutputContract, PlaysTheRingLoopingAcrossTheWrapAndStopsWhereItIs) {
         last = heard;
     }
     const auto elapsed = Clock::now() - started;
-    EXPECT_EQ(laps, kLapsToPlay) << "the heard slot stopped moving at " << last;
+    EXPECT_EQ(laps, lapsToPlay) << "the heard slot stopped moving at " << last;
     EXPECT_GE(steps, 8) << "the heard slot moved in too few steps";
     if (GetParam().output.realTime) {
-        // Not faster than the sound itself: a lap lasts 8/60 s. SDL's cursor is where its
-        // callback copied to, up to two callbacks (21 ms) ahead of the sound from the start.
-        EXPECT_GE(elapsed, std::chrono::milliseconds(kLapsToPlay * 1000 * 8 / 60 - 2 * 1000 / 60));
+        // Not faster than the sound itself, less what the output keeps ahead of the listener: a
+        // lap lasts 8/60 s. SDL's cursor is where its callback copied to, up to two callbacks
+        // (21 ms) ahead of the sound from the start.
+        EXPECT_GE(elapsed, std::chrono::milliseconds(lapsToPlay * 1000 * 8 / 60 - 2 * 1000 / 60 -
+                                                     GetParam().output.aheadInMs));
     }
 
     ASSERT_EQ(output.stop(), 1);
