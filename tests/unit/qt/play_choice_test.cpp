@@ -85,9 +85,11 @@ class PlayChoiceTest : public WindowTest {
     }
 
     void SelectRow(const char* name) {
-        QList<QListWidgetItem*> items = ListBox()->findItems(name, Qt::MatchExactly);
-        ASSERT_EQ(items.size(), 1) << name;
-        ClickListItem(ListBox()->row(items.first()));
+        QAbstractItemModel* rows = ListBox()->model();
+        QModelIndexList found = rows->match(rows->index(0, 0), Qt::DisplayRole, QString(name), -1,
+                                            Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << name;
+        ClickListItem(found.first().row());
     }
 
     std::filesystem::path startFolder;
