@@ -96,13 +96,16 @@ while read -r name scenario_status; do
         sed 's/^/    /' "$run/logs/$name.log"
     fi
 done <"$run/results.txt"
-for log in reruns dropouts; do
-    if [ -s "$run/logs/$log.log" ]; then
-        echo "$log (each one an allowance for the emulated sound path):"
-        sed 's/^/    /' "$run/logs/$log.log"
-    else
-        echo "$log: none"
-    fi
-done
+if [ -s "$run/logs/reruns.log" ]; then
+    echo "reruns for a dropout proven to lie in the emulated sound path:"
+    sed 's/^/    /' "$run/logs/reruns.log"
+else
+    echo "reruns: none"
+fi
+# Every check's output: the short dropouts it allowed in passing plays, and its verdicts.
+if [ -s "$run/logs/dropouts.log" ]; then
+    echo "the recording checks' outputs, with the dropouts they allowed:"
+    sed 's/^/    /' "$run/logs/dropouts.log"
+fi
 [ "$failed" -eq 0 ] || { echo "test-i686-guest: $failed scenarios failed" >&2; exit 1; }
 echo "test-i686-guest: every scenario passed in the emulated machine"
