@@ -79,7 +79,7 @@ status=0
 wait "$qemu_pid" || status=$?
 qemu_pid=""
 echo "[$(date +%T)] the machine stopped after $((SECONDS - started)) s (qemu status $status)"
-grep -a '^GUEST:\|^\[uptime\|^kernel command line' "$run/serial.log" || true
+grep -a '^GUEST:\|^\[uptime\|^kernel command line\|^allowance:\|^wineboot:' "$run/serial.log" || true
 
 if [ ! -s "$run/results.txt" ]; then
     echo "test-i686-guest: the guest left no results; the end of its console:" >&2

@@ -16,6 +16,12 @@ export TALVERO_WINE=/usr/lib/wine/wine WINEARCH=win32
 # Under the emulation the sound server's default latency lets Wine's stream run dry; a 200 ms
 # buffer keeps the sound whole (seen with the guest kernel's mitigations off).
 export E2E_PULSE_LATENCY_MS=200
+# The emulated processor runs many times slower than a real one: the work Wine's file dialog
+# leaves in the program's process after it closes takes longer to end before a play, and a
+# volume press takes longer to be heard. Both bounds are the emulation's allowances.
+export E2E_DIALOG_SETTLE_TIME=15 E2E_VOLUME_LIMIT_MS=500
+echo "allowance: a play waits $E2E_DIALOG_SETTLE_TIME s after a file dialog closes (2 s under Wine on the host)"
+echo "allowance: a volume press must be heard within $E2E_VOLUME_LIMIT_MS ms (100 ms under Wine on the host)"
 export E2E_RERUN_LOG="$TALVERO_GUEST_LOGS/reruns.log" E2E_DROPOUT_LOG="$TALVERO_GUEST_LOGS/dropouts.log"
 
 echo "kernel command line: $(cat /proc/cmdline)"
