@@ -1,16 +1,23 @@
-# libmad: Debian's libmad0-dev for native builds. The Windows builds compile it from Debian's
-# patched source package kept in third_party/libmad (see scripts/unpack-libmad-source.sh).
-if(NOT WIN32)
+# libmad: Debian's libmad0-dev for native builds. The Windows builds and the 32-bit Linux build
+# of the engine compile it from Debian's patched source package kept in third_party/libmad (see
+# scripts/unpack-libmad-source.sh), the latter so that its fixed-point code is the i686 Windows
+# program's.
+option(TALVERO_LIBMAD_FROM_SOURCE "Compile libmad from third_party/libmad (always on Windows)" OFF)
+if(WIN32 OR TALVERO_LIBMAD_FROM_SOURCE)
+    set(talvero_libmad_from_source ON)
+endif()
+
+if(NOT talvero_libmad_from_source)
     find_package(PkgConfig REQUIRED)
     pkg_check_modules(MAD REQUIRED IMPORTED_TARGET mad)
     add_library(talvero_libmad INTERFACE)
     target_link_libraries(talvero_libmad INTERFACE PkgConfig::MAD)
 endif()
 
-if(WIN32)
+if(talvero_libmad_from_source)
     # Debian's source package with its patches applied (they mend out-of-bounds reads on hostile
     # files), unpacked from third_party/libmad without the network into build/third_party and
-    # shared by both Windows builds. A renewed package there unpacks afresh on the next configure.
+    # shared by the builds that compile it. A renewed package there unpacks afresh on the next configure.
     set(TALVERO_LIBMAD_SOURCE_DIR "" CACHE PATH
         "libmad's unpacked, patched source (empty: unpacked from third_party/libmad)")
     set(libmad_source_dir "${TALVERO_LIBMAD_SOURCE_DIR}")

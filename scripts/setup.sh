@@ -2,11 +2,12 @@
 # Installs, with apt-get, the Debian packages the named parts of the project need and that are
 # missing. Parts: native (build and unit tests, the Linux program), display (a virtual display
 # for the Linux program: scripts/run.sh --xvfb), fixtures (making test MP3 files), windows (the
-# cross builds), wine (running the Windows program; its display and sound server also serve the
-# Linux program's end-to-end tests, which add a session bus and playerctl, the desktop's media-key
-# client), pipewire (the end-to-end scenario on PipeWire's pulse server), fuzz, bench, package
-# (making and checking the release files).
-# No part means all of them but bench.
+# cross builds), i686 (the engine's 32-bit build and qemu-i386, which runs it), guest (the
+# emulated machine that runs the i686 Windows program), wine (running the Windows program; its
+# display and sound server also serve the Linux program's end-to-end tests, which add a session
+# bus and playerctl, the desktop's media-key client), pipewire (the end-to-end scenario on
+# PipeWire's pulse server), fuzz, bench, package (making and checking the release files).
+# No part means all of them but bench and guest.
 #
 #   scripts/setup.sh [PART...]            installs what is missing
 #   scripts/setup.sh --print [PART...]    prints the packages of the parts, installs nothing
@@ -28,6 +29,8 @@ declare -A PACKAGES=(
     [display]="xvfb"
     [fixtures]="lame sox"
     [windows]="g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix dpkg-dev"
+    [i686]="g++-i686-linux-gnu qemu-user googletest dpkg-dev file"
+    [guest]="qemu-system-x86 debootstrap e2fsprogs zip unzip"
     [wine]="wine64 xvfb pulseaudio pulseaudio-utils x11-utils xdotool imagemagick locales dbus libglib2.0-bin playerctl"
     [fuzz]="clang libclang-rt-14-dev dpkg-dev"
     [package]="zip unzip lintian desktop-file-utils appstream dpkg-dev binutils"
@@ -41,7 +44,7 @@ if [ "${1:-}" = "--print" ]; then
     shift
 fi
 parts=("$@")
-if [ ${#parts[@]} -eq 0 ]; then parts=(native display fixtures windows wine pipewire fuzz package); fi
+if [ ${#parts[@]} -eq 0 ]; then parts=(native display fixtures windows i686 wine pipewire fuzz package); fi
 for part in "${parts[@]}"; do
     if [ -z "${PACKAGES[$part]+set}" ]; then
         echo "setup: unknown part '$part' (${!PACKAGES[*]})" >&2

@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup.sh native fixtures windows wine pipewire fuzz
+scripts/setup.sh native fixtures windows i686 wine pipewire fuzz
 
 jobs=$(nproc)
 
@@ -23,6 +23,11 @@ ctest --preset asan -j "$jobs" --label-exclude e2e
 cmake --preset tsan
 cmake --build --preset tsan -j "$jobs" --target playback_tests stress_tests sdl_sound_tests
 ctest --preset tsan -j "$jobs" -L threads
+
+# The engine as 32-bit code: the unit tests that need no window and talvero-render, built for
+# 32-bit x86 Linux and run under qemu-i386; its renders must equal the native build's. (The i686
+# Windows program itself runs in an emulated machine: scripts/test-i686-guest.sh, by hand.)
+scripts/test-i686-engine.sh
 
 # Every fuzz target for a short while (scripts/fuzz.sh runs them for longer).
 scripts/fuzz.sh all "${TALVERO_FUZZ_SMOKE_SECONDS:-30}"

@@ -19,7 +19,9 @@
 
 # The Windows program inside a Windows build folder (build/mingw-x86_64 or build/mingw-i686).
 readonly WINDOWS_PROGRAM_IN_BUILD="bin/TALVERO Media Player.exe"
-readonly WINE=/usr/lib/wine/wine64
+# The 64-bit loader runs the x86_64 program; the emulated machine of the i686 program names
+# the 32-bit one (/usr/lib/wine/wine, with WINEARCH=win32) in TALVERO_WINE.
+readonly WINE=${TALVERO_WINE:-/usr/lib/wine/wine64}
 readonly WINESERVER=/usr/lib/wine/wineserver
 readonly SESSION_SERVER_START_LIMIT=10  # seconds, for the display and the sound server
 readonly SESSION_PREFIX_START_LIMIT=120
@@ -127,11 +129,18 @@ session_sound_answers_or_ended() {
     pactl info >/dev/null 2>&1 || ! kill -0 "$1" 2>/dev/null
 }
 
+# With TALVERO_WINE_PREFIX_TEMPLATE naming a prefix that wineboot made and nothing has used
+# since, the fresh prefix is a copy of it: the emulated machine of the i686 program takes
+# minutes for each wineboot.
 wine_session_start_prefix() {
     local scratch=$1
     export WINEPREFIX="$scratch/prefix" WINEDEBUG=-all
     export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installer prompts
     session_prefix_started=1
+    if [ -n "${TALVERO_WINE_PREFIX_TEMPLATE:-}" ]; then
+        cp -a "$TALVERO_WINE_PREFIX_TEMPLATE" "$WINEPREFIX"
+        return
+    fi
     if ! timeout "$SESSION_PREFIX_START_LIMIT" "$WINE" wineboot --init >"$scratch/wineboot.log" 2>&1; then
         session_start_failed "The Wine prefix (wineboot)" "$scratch/wineboot.log"
         return 1

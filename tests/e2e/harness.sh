@@ -17,7 +17,9 @@ readonly STAMP="$E2E_NATIVE_BUILD/tests/e2e/talvero_e2e_stamp"
 readonly RECORDER_START_LIMIT=10
 readonly DRIVER_LIMIT=60
 readonly PROGRAM_END_LIMIT=20
-readonly DIALOG_SETTLE_TIME=2
+# The emulated machine of the i686 program runs many times slower and sets longer bounds
+# (tests/guest/run-in-guest.sh, which prints them).
+readonly DIALOG_SETTLE_TIME=${E2E_DIALOG_SETTLE_TIME:-2}
 # The exit status of a scenario that failed at a long silence in the sound path.
 readonly E2E_SOUND_PATH_STATUS=75
 

@@ -2,7 +2,9 @@
 # Checks the Windows zips that scripts/package.sh made in dist/: each holds exactly its folder
 # with the program, README.txt and LICENSE.txt; the program is byte for byte the one the build
 # made (the one the end-to-end tests ran) and needs only Windows' own DLLs; the texts have
-# Windows line ends. Then the Wine smoke test runs the program unpacked from the x64 zip.
+# Windows line ends. Then the Wine smoke test runs the program unpacked from the x64 zip, and
+# with TALVERO_RELEASE_CHECK_GUEST=1 the end-to-end scenarios run the x86 zip's program in the
+# emulated 32-bit-capable machine.
 source "$(dirname "$0")/common.sh"
 source scripts/lib/windows-dlls.sh
 
@@ -43,4 +45,12 @@ done
 
 echo "== The Wine smoke test on the program from the x64 zip"
 scripts/windows-smoke-test.sh --program "$scratch/x64/talvero-$version-windows-x64/TALVERO Media Player.exe"
+# The program from the x86 zip runs in the emulated machine (scripts/test-i686-guest.sh), which
+# keeps both processors busy for a long time: only when asked.
+if [ "${TALVERO_RELEASE_CHECK_GUEST:-0}" = 1 ]; then
+    echo "== The i686 program from the x86 zip in the emulated machine"
+    scripts/test-i686-guest.sh --zip "dist/talvero-$version-windows-x86.zip"
+else
+    echo "== The i686 program from the x86 zip: not run here; TALVERO_RELEASE_CHECK_GUEST=1 runs it in the emulated machine"
+fi
 echo "check-windows-zips: passed"

@@ -12,7 +12,7 @@ run_scenario() {
     sleep 0.3
     e2e_record_stop
     check_sound "the volume did not drop as it should" \
-        volume "$scratch/volume" "$E2E_SINK_RATE" "$music/long.mp3" "$(action_time "$answer")" 100 30 0.5
+        volume "$scratch/volume" "$E2E_SINK_RATE" "$music/long.mp3" "$(action_time "$answer")" "${E2E_VOLUME_LIMIT_MS:-100}" 30 0.5
 
     e2e_quit_program
     expect_equal "$(od -An -t d4 -N4 "$(stored_file "$run" Config.dat)" | tr -d ' ')" -3000 \

@@ -194,9 +194,13 @@ const Row kRows[] = {
      [](Scratch& s) { return PlayInto(s, WriteInput(s, TruncatedMidFrame())); }, Outcome::Plays},
     {"RateChangeMidStream",
      [](Scratch& s) { return PlayInto(s, WriteInput(s, RateChangeMidStream())); }, Outcome::Plays},
-    // The whole file is held in memory by design, so 2 GiB of zeros needs 2 GiB and a little.
+    // The whole file is held in memory by design, so 2 GiB of zeros needs 2 GiB and a little. A
+    // 32-bit process has no room for a block that large (the i686 Windows program has 2 GiB of
+    // address space in all): the allocation fails and the file is refused as one that does not
+    // open, before anything is read.
     {"SparseZerosOf2GiB", [](Scratch& s) { return PlayInto(s, SparseFile(s, 2 * kGiB)); },
-     Outcome::NoPlayableFrame, false, 64 * kMiB, /*hugeInput=*/true, 300s},
+     sizeof(void*) == 8 ? Outcome::NoPlayableFrame : Outcome::CannotOpen, false, 64 * kMiB,
+     /*hugeInput=*/true, 300s},
     // Too large for one 32-bit block: refused before anything is allocated.
     {"SparseZerosOf4GiB", [](Scratch& s) { return PlayInto(s, SparseFile(s, 4 * kGiB)); },
      Outcome::CannotOpen, false, 64 * kMiB, false, 60s},
@@ -271,7 +275,12 @@ TEST_P(RenderToolBadInput, GivesTheDocumentedStatusAndMessage) {
         outcome = decoded.samples.empty() ? Outcome::NoPlayableFrame : Outcome::Plays;
     }
 
-    ToolRun run = RunTool(arguments, options);
+    std::vector<std::string> command = arguments;
+#ifdef TALVERO_RENDER_EMULATOR
+    // The 32-bit build's tool runs under the emulator that runs this test.
+    command.insert(command.begin(), TALVERO_RENDER_EMULATOR);
+#endif
+    ToolRun run = RunTool(command, options);
     ASSERT_TRUE(run.started);
     ASSERT_FALSE(run.timedOut) << "no end within " << row.timeLimit.count() << " s";
     ASSERT_TRUE(run.exited) << "ended by signal " << run.signal << "\n" << run.standardError;

@@ -44,7 +44,7 @@ int SetItemText(DialogHandle, int controlId, const char* text) {
 }
 
 uintptr_t SetWindowTimer(DialogHandle, uintptr_t timerId, uint32_t periodInMs) {
-    Recorder().calls.push_back({"timer", 0, 0, timerId, periodInMs});
+    Recorder().calls.push_back({"timer", 0, 0, timerId, static_cast<intptr_t>(periodInMs)});
     return 1;
 }
 
