@@ -275,12 +275,7 @@ TEST_P(RenderToolBadInput, GivesTheDocumentedStatusAndMessage) {
         outcome = decoded.samples.empty() ? Outcome::NoPlayableFrame : Outcome::Plays;
     }
 
-    std::vector<std::string> command = arguments;
-#ifdef TALVERO_RENDER_EMULATOR
-    // The 32-bit build's tool runs under the emulator that runs this test.
-    command.insert(command.begin(), TALVERO_RENDER_EMULATOR);
-#endif
-    ToolRun run = RunTool(command, options);
+    ToolRun run = RunTool(UnderTheEmulator(arguments), options);
     ASSERT_TRUE(run.started);
     ASSERT_FALSE(run.timedOut) << "no end within " << row.timeLimit.count() << " s";
     ASSERT_TRUE(run.exited) << "ended by signal " << run.signal << "\n" << run.standardError;

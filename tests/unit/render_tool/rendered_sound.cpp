@@ -18,6 +18,13 @@ uint32_t LittleEndianAt(const std::vector<unsigned char>& bytes, size_t offset) 
 
 }  // namespace
 
+std::vector<std::string> UnderTheEmulator(std::vector<std::string> command) {
+#ifdef TALVERO_RENDER_EMULATOR
+    command.insert(command.begin(), TALVERO_RENDER_EMULATOR);
+#endif
+    return command;
+}
+
 std::vector<unsigned char> ReadWholeFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
@@ -26,7 +33,7 @@ std::vector<unsigned char> ReadWholeFile(const std::string& path) {
 RenderedSound RenderFile(const std::string& input, const std::string& output,
                          const ToolRunOptions& options) {
     RenderedSound rendered;
-    rendered.run = RunTool({TALVERO_RENDER_PATH, input, output}, options);
+    rendered.run = RunTool(UnderTheEmulator({TALVERO_RENDER_PATH, input, output}), options);
     std::istringstream lines(rendered.run.standardError);
     for (std::string line; std::getline(lines, line);) {
         if (line.rfind("decoding error 0x", 0) == 0) ++rendered.decodingErrorLines;

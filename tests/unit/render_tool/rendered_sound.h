@@ -17,6 +17,10 @@ struct RenderedSound {
     int decodingErrorLines = 0;    // the decoder's lines for skipped frames
 };
 
+// The command as this build runs it: a cross build's tool (the 32-bit one) under the emulator
+// that also runs the tests.
+std::vector<std::string> UnderTheEmulator(std::vector<std::string> command);
+
 // Runs talvero-render on input, writing output (a WAV path), within the run's time limit.
 RenderedSound RenderFile(const std::string& input, const std::string& output,
                          const ToolRunOptions& options = {});
