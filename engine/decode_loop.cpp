@@ -66,11 +66,7 @@ void OpenDeviceForFrame(Run& run) {
 
 void ServeVolumeRequest() {
     if (g_controlRequest.load() != VolumeRequest || !g_deviceOpen) return;
-    SetBufferVolume(g_requestedVolume.load());
-    // Cleared only while it still holds this request: a stop or a newer volume posted since
-    // the read stays for the next pass.
-    int32_t expected = VolumeRequest;
-    g_controlRequest.compare_exchange_strong(expected, NoRequest);
+    ApplyRequestedVolume();
 }
 
 PassEnd RunPass(Run& run) {

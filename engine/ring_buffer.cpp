@@ -144,14 +144,21 @@ int32_t FinishOutput() {
         const int32_t request = g_controlRequest.load();
         if (request == StopRequest) return 0;
         if (request != VolumeRequest) continue;  // a wake whose request was served already
-        SetBufferVolume(g_requestedVolume.load());
-        // Cleared only while it still holds this request: a stop posted since stays.
-        int32_t expected = VolumeRequest;
-        g_controlRequest.compare_exchange_strong(expected, NoRequest);
+        ApplyRequestedVolume();
     }
 }
 
 }  // namespace
+
+void ApplyRequestedVolume() {
+    // The request is cleared before the level is read. A volume request writes its level
+    // before the request word, so a press that comes meanwhile is either read here or stays
+    // posted for the next pass; clearing after the read would lose it. A stop posted since is
+    // not cleared.
+    int32_t expected = VolumeRequest;
+    g_controlRequest.compare_exchange_strong(expected, NoRequest);
+    SetBufferVolume(g_requestedVolume.load());
+}
 
 int32_t OpenSoundDevice(WindowHandle window) {
     if (g_deviceOpen) return 0;

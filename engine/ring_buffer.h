@@ -53,6 +53,8 @@ void FeedRingBuffer();
 // Returns 1 when everything written was played. Without an output (PaceWithoutSound), waits
 // until the queued samples' time has passed and empties the queues.
 int32_t PlayOutRingBuffer();
+// Serves a posted volume request: clears it, then sets the output's level to the requested one.
+void ApplyRequestedVolume();
 
 // When the output did not open for the file: the file plays on silently at its own pace. Whole
 // chunks are dropped from the queues as the clock reaches the time they would have been heard,
